@@ -352,16 +352,7 @@ TEST_F(QuintraStart, ItalicFromTheMenuSlantsTheCharacterAndKerbolReadsItBack) {
     EXPECT_NEAR(after.x[i] - before.x[i] - before.y[i] * t, shift0, 1.0) << i;
     EXPECT_NEAR(after.y[i], before.y[i], 1e-3) << i;
   }
-  const be_fonts::Font f = be_fonts::Read(font);
-  ASSERT_EQ(f.status, 0);
-  ASSERT_EQ(f.chars.count(kH), 1u);
-  const be_fonts::Char& c = f.chars.at(kH);
-  ASSERT_EQ(c.x.size(), after.x.size());
-  const float dx = c.x[0] - after.x[0];
-  for (size_t i = 0; i < c.x.size(); ++i) {
-    EXPECT_NEAR(c.x[i] - after.x[i], dx, 1.0f) << i;
-    EXPECT_NEAR(c.y[i], after.y[i], 1.0f) << i;
-  }
+  ExpectStoredUpToXShift(font, kH, after);
 }
 
 // ------------------------------------------------------------------ the in-place value edits

@@ -492,17 +492,8 @@ TEST_F(QuintraStart, CtrlSWritesTheCharacterAndAFailedWriteKeepsTheEdits) {
   bool told = false;
   for (const Seen& s : d.seen) told |= s.kind == "message";
   EXPECT_TRUE(told) << "the failed write is shown";
-  const be_fonts::Font f = be_fonts::Read(font);
-  ASSERT_EQ(f.status, 0);
-  ASSERT_EQ(f.chars.count(kH), 1u);
-  const be_fonts::Char& c = f.chars.at(kH);
-  ASSERT_EQ(c.x.size(), edited.x.size());
-  // The stored character is the mirrored one (the font stores it with its x minimum 0).
-  const float dx = c.x[0] - edited.x[0];
-  for (size_t i = 0; i < c.x.size(); ++i) {
-    EXPECT_NEAR(c.x[i] - edited.x[i], dx, 1.0f) << i;
-    EXPECT_NEAR(c.y[i], edited.y[i], 1.0f) << i;
-  }
+  // The stored character is the mirrored one.
+  ExpectStoredUpToXShift(font, kH, edited);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 

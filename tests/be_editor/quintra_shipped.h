@@ -15,6 +15,7 @@
 #include "afx_profile.h"
 #include "be_fonts.h"
 #include "be_glyphs.h"
+#include "mouse_driver.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -103,6 +104,21 @@ inline void OpenFont(const std::string& font) {
   ASSERT_NE(QuintraApp()->OpenDocumentFile(font.c_str()), nullptr);
   platform::PumpFor(20);
   ASSERT_NE(QuintraApp()->m_pActiveFontView, nullptr);
+}
+// Kerbol reads character number of the font back as the editor showed it (the font
+// stores a character with its x minimum 0: the same up to one shift in x).
+inline void ExpectStoredUpToXShift(const std::string& font, int number, const mouse_driver::GlyphPoints& shown) {
+  const be_fonts::Font f = be_fonts::Read(font);
+  ASSERT_EQ(f.status, 0);
+  ASSERT_EQ(f.chars.count(number), 1u);
+  const be_fonts::Char& c = f.chars.at(number);
+  ASSERT_EQ(c.x.size(), shown.x.size());
+  ASSERT_FALSE(c.x.empty());
+  const float dx = c.x[0] - shown.x[0];
+  for (size_t i = 0; i < c.x.size(); ++i) {
+    EXPECT_NEAR(c.x[i] - shown.x[i], dx, 1.0f) << i;
+    EXPECT_NEAR(c.y[i], shown.y[i], 1.0f) << i;
+  }
 }
 struct QuintraStart : ::testing::Test {
   // The program folder's tables as the build lays them beside the programs.
