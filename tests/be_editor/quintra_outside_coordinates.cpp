@@ -143,6 +143,20 @@ TEST_F(QuintraStart, EditCoordinatesListsTheBePointsAndItsClicksAndBoxEditTheCha
     EXPECT_EQ(drawn.texts[2].second, want);
     EXPECT_EQ(drawn.texts[3].second, "  Start Point");
     EXPECT_EQ(drawn.texts[4], (std::pair<int, std::string>{5, "(    2)"}));
+    {
+      // The columns: x at W1 + 5, y at W1 + W9 + 5, the kind at 2 W9 + W1 + 15, with W1
+      // the width of "(NNNNN)" and W9 of "NNNNNNNNN" in the list's font.
+      CRect client;
+      list->GetClientRect(&client);
+      CRecordDC dc(client.Width(), client.Height());
+      CFont f;
+      editorkit::XYEditWindow::MakeFont(&dc, f);
+      dc.SelectObject(&f);
+      const int w1 = dc.GetTextExtent(std::string("(NNNNN)")).cx, w9 = dc.GetTextExtent(std::string("NNNNNNNNN")).cx;
+      EXPECT_EQ(drawn.texts[1].first, w1 + 5);
+      EXPECT_EQ(drawn.texts[2].first, w1 + w9 + 5);
+      EXPECT_EQ(drawn.texts[3].first, 2 * w9 + w1 + 15);
+    }
     bool control = false, anchor = false;
     for (const auto& [x, t] : drawn.texts) control |= t == "  Control Point", anchor |= t == "  Corner Point";
     EXPECT_TRUE(control && anchor) << "anchor and control points named";
