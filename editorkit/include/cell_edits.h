@@ -46,7 +46,7 @@ class CCellEdit : public CEdit {
   void Begin(const CString& text);
   // Grows the right edge to the left edge + the width of the text and the suffix in the
   // font (+ extra), not beyond the parent's client area; from is the rectangle the
-  // width is compared with (null: the current one).
+  // width is compared with (null: the current client area).
   void Grow(CFont* font, const std::string& suffix, int extra, const CRect* from);
   // Gives the focus to the parent window, which ends the edit.
   void EndToParent();

@@ -80,7 +80,9 @@ void CCellEdit::Grow(CFont* font, const std::string& suffix, int extra, const CR
   parent->GetClientRect(&pc);
   GetWindowRect(&mine);
   parent->ScreenToClient(&mine);
-  const int have = from ? from->Width() : mine.Width();
+  CRect client;
+  GetClientRect(&client);
+  const int have = from ? from->Width() : client.Width();
   if (have >= want) return;
   const int right = std::min<int>(pc.right, mine.left + want);
   MoveWindow(mine.left, mine.top, std::max<int>(mine.Width(), right - mine.left), mine.Height());
@@ -107,7 +109,7 @@ bool CCellEdit::EndingKey(UINT key, int arrowsEnd, UINT& endKey) {
 
 BOOL CCellEdit::DispatchOwnKeys(MSG* msg) {
   if (msg->message != WM_KEYDOWN ||
-      !(msg->wParam == VK_RETURN || msg->wParam == VK_DELETE || msg->wParam == VK_ESCAPE || GetKeyState(VK_CONTROL)))
+      !(msg->wParam == VK_RETURN || msg->wParam == VK_DELETE || msg->wParam == VK_ESCAPE || GetKeyState(VK_CONTROL) < 0))
     return FALSE;
   TranslateMessage(msg);
   DispatchMessage(msg);
