@@ -60,32 +60,46 @@ class CCellEdit : public CEdit {
   BOOL DispatchOwnKeys(MSG* msg);
 };
 
+// What the two metrics edits share: their first text and rectangle, ending on Tab,
+// Enter, Escape (the first text put back) and the Page and arrow keys, growing in their
+// font, Alt with a character swallowed; they are listed as open while they live.
+class CMetricsEdit : public CCellEdit {
+  DECLARE_DYNAMIC(CMetricsEdit)
+ public:
+  void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void PostNcDestroy() override;
+
+  CString m_strOriginal;
+  CRect m_rcEdit;
+  UINT m_nEndKey = 0;      // the key that ended the edit
+  int m_bArrowsEnd = 1;    // Page and arrow keys end the edit (else only with Ctrl)
+
+ protected:
+  CMetricsEdit(CWnd* parent, const RECT& rect, CString text);
+  // The font the text is measured in when the edit grows (null: the system's).
+  virtual CFont* GrowFont() { return nullptr; }
+};
+
 // The value of one kerning pair of an array of pair records.
-class CCharCodeEdit : public CCellEdit {
+class CCharCodeEdit : public CMetricsEdit {
   DECLARE_DYNAMIC(CCharCodeEdit)
  public:
   CCharCodeEdit(CWnd* parent, const RECT& rect, DWORD style, UINT id, CString text, HGLOBAL kernPairs, int pair);
   int OnCreate() override;
-  void OnChar(UINT ch, UINT repeat, UINT flags) override;
-  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnKillFocus(CWnd* newWnd) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
-  void PostNcDestroy() override;
   // The value of a pair record (0 outside the array).
   static int PairValue(HGLOBAL pairs, int pair);
 
   HGLOBAL m_hKernPairs = nullptr;
   int m_nKernPair = 0;
-  CString m_strOriginal;
-  CRect m_rcEdit;
-  UINT m_nEndKey = 0;      // the key that ended the edit
-  int m_bArrowsEnd = 1;    // Page and arrow keys end the edit (else only with Ctrl)
   static int s_bCommitting;  // a commit of this class runs
 };
 
 // The advance width (field 0), left (1) or right (2) side bearing of a character; the
 // character is written into the font with the new value.
-class CCharNameEdit : public CCellEdit {
+class CCharNameEdit : public CMetricsEdit {
   DECLARE_DYNAMIC(CCharNameEdit)
  public:
   // How a new advance width shares out over the side bearings.
@@ -98,26 +112,21 @@ class CCharNameEdit : public CCellEdit {
   CCharNameEdit(CWnd* parent, const RECT& rect, DWORD style, UINT id, CString text, QKCharData* glyph, int field,
                 Writer write, WidthRule rule);
   int OnCreate() override;
-  void OnChar(UINT ch, UINT repeat, UINT flags) override;
-  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnKillFocus(CWnd* newWnd) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
-  void PostNcDestroy() override;
   // The metrics of a header for the value v of the field (advance, side bearings and
   // the edges).
   static void ApplyField(QKCharData& glyph, int field, int v, WidthRule rule);
 
   int m_nField = 0;
   QKCharData m_glyph;
-  CString m_strOriginal;
-  CRect m_rcEdit;
-  UINT m_nEndKey = 0;
-  int m_bArrowsEnd = 1;
   WidthRule m_rule = WidthRule::HalfToEachSide;
   // The run-time class of the window that is repainted when it takes the focus from
   // the edit (empty: none).
   std::string m_strRepaintClass;
   static int s_bCommitting;
+
+ protected:
+  CFont* GrowFont() override { return &m_font; }
 
  private:
   Writer m_write;

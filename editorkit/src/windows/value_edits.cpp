@@ -14,8 +14,9 @@
 namespace editorkit {
 
 IMPLEMENT_DYNAMIC(CCellEdit, CEdit)
-IMPLEMENT_DYNAMIC(CCharCodeEdit, CCellEdit)
-IMPLEMENT_DYNAMIC(CCharNameEdit, CCellEdit)
+IMPLEMENT_DYNAMIC(CMetricsEdit, CCellEdit)
+IMPLEMENT_DYNAMIC(CCharCodeEdit, CMetricsEdit)
+IMPLEMENT_DYNAMIC(CCharNameEdit, CMetricsEdit)
 IMPLEMENT_DYNAMIC(CValueEdit, CCellEdit)
 
 std::vector<OpenValueEdit>& OpenValueEdits() {
@@ -116,6 +117,31 @@ BOOL CCellEdit::DispatchOwnKeys(MSG* msg) {
   return TRUE;
 }
 
+// ------------------------------------------------------------------ the metrics edits
+
+CMetricsEdit::CMetricsEdit(CWnd* parent, const RECT& rect, CString text) : m_strOriginal(text), m_rcEdit(rect) {
+  OpenValueEdits().push_back({this, parent});
+}
+
+void CMetricsEdit::OnChar(UINT ch, UINT, UINT) {
+  if (EndingChar(ch, m_strOriginal, m_nEndKey)) return;
+  Default();
+  Grow(GrowFont(), "  ", 0, &m_rcEdit);
+}
+
+void CMetricsEdit::OnKeyDown(UINT key, UINT, UINT) {
+  if (!EndingKey(key, m_bArrowsEnd, m_nEndKey)) Default();
+}
+
+BOOL CMetricsEdit::PreTranslateMessage(MSG* msg) {
+  return msg->message == WM_SYSCHAR ? TRUE : CEdit::PreTranslateMessage(msg);
+}
+
+void CMetricsEdit::PostNcDestroy() {
+  Forget(this);
+  delete this;
+}
+
 // ------------------------------------------------------------------ kerning pair value
 
 int CCharCodeEdit::s_bCommitting = 0;
@@ -123,8 +149,7 @@ int CCharNameEdit::s_bCommitting = 0;
 
 CCharCodeEdit::CCharCodeEdit(CWnd* parent, const RECT& rect, DWORD style, UINT id, CString text, HGLOBAL kernPairs,
                              int pair)
-    : m_hKernPairs(kernPairs), m_nKernPair(pair), m_strOriginal(text), m_rcEdit(rect) {
-  OpenValueEdits().push_back({this, parent});
+    : CMetricsEdit(parent, rect, text), m_hKernPairs(kernPairs), m_nKernPair(pair) {
   CEdit::Create(style | kSelfStyle, rect, parent, id);
 }
 
@@ -141,19 +166,6 @@ int CCharCodeEdit::PairValue(HGLOBAL pairs, int pair) {
   return v;
 }
 
-void CCharCodeEdit::OnChar(UINT ch, UINT, UINT) {
-  if (EndingChar(ch, m_strOriginal, m_nEndKey)) return;
-  Default();
-  Grow(nullptr, "  ", 0, &m_rcEdit);
-}
-
-void CCharCodeEdit::OnKeyDown(UINT key, UINT, UINT) {
-  if (!EndingKey(key, m_bArrowsEnd, m_nEndKey)) Default();
-}
-
-BOOL CCharCodeEdit::PreTranslateMessage(MSG* msg) {
-  return msg->message == WM_SYSCHAR ? TRUE : CEdit::PreTranslateMessage(msg);
-}
 
 void CCharCodeEdit::OnKillFocus(CWnd*) {
   if (s_bCommitting) return;
@@ -176,18 +188,13 @@ void CCharCodeEdit::OnKillFocus(CWnd*) {
   if (m_hWnd) DestroyWindow();  // closes the edit; the object goes with it
 }
 
-void CCharCodeEdit::PostNcDestroy() {
-  Forget(this);
-  delete this;
-}
 
 // ------------------------------------------------------------------ width and side bearings
 
 CCharNameEdit::CCharNameEdit(CWnd* parent, const RECT& rect, DWORD style, UINT id, CString text, QKCharData* glyph,
                              int field, Writer write, WidthRule rule)
-    : m_nField(field), m_strOriginal(text), m_rcEdit(rect), m_rule(rule), m_write(std::move(write)) {
+    : CMetricsEdit(parent, rect, text), m_nField(field), m_rule(rule), m_write(std::move(write)) {
   if (glyph) m_glyph.CopyFrom(*glyph);
-  OpenValueEdits().push_back({this, parent});
   CEdit::Create(style | kSelfStyle, rect, parent, id);
 }
 
@@ -201,19 +208,6 @@ int CCharNameEdit::OnCreate() {
   return 0;
 }
 
-void CCharNameEdit::OnChar(UINT ch, UINT, UINT) {
-  if (EndingChar(ch, m_strOriginal, m_nEndKey)) return;
-  Default();
-  Grow(&m_font, "  ", 0, &m_rcEdit);
-}
-
-void CCharNameEdit::OnKeyDown(UINT key, UINT, UINT) {
-  if (!EndingKey(key, m_bArrowsEnd, m_nEndKey)) Default();
-}
-
-BOOL CCharNameEdit::PreTranslateMessage(MSG* msg) {
-  return msg->message == WM_SYSCHAR ? TRUE : CEdit::PreTranslateMessage(msg);
-}
 
 void CCharNameEdit::ApplyField(QKCharData& g, int field, int v, WidthRule rule) {
   const int T = static_cast<std::uint16_t>(g.m_header[8]);
@@ -255,10 +249,6 @@ void CCharNameEdit::OnKillFocus(CWnd* newWnd) {
   if (repaint) newWnd->Invalidate(TRUE);
 }
 
-void CCharNameEdit::PostNcDestroy() {
-  Forget(this);
-  delete this;
-}
 
 // ------------------------------------------------------------------ list cell
 
