@@ -251,6 +251,7 @@ void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     m_nHitPoint = -1;
     Invalidate(TRUE);
     RefreshCharInfoPreview();
+    UpdateCoordinateList();
   }
   if (key == 'U' || key == 'D') ZoomAbout(m_ptMouse, key == 'U');
   const int tool = GetCurrentTool();
@@ -273,6 +274,7 @@ void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       }
       EraseSelection(dc.get());
       if (tool == ID_TOOL_SHIFT_SMOOTH) Invalidate(TRUE);
+      UpdateCoordinateList();
     }
   } else if (tool == ID_TOOL_SC_BACKGROUND && key == VK_SHIFT) {
     CRotationDlg dlg(this);

@@ -98,8 +98,12 @@ ViewCharEditor::ViewCharEditor() {
     ui->SetCheck(app && app->m_print.SecondRectangle);
   });
   MapCommand(ID_VIEW_VH_GUIDE_LINES, 0, [this] { OnViewVHGuideLines(); });
-  // Edit Coordinates waits for the coordinate list: shown, but disabled.
-  platform::MapUpdateCommandUI(this, ID_VIEW_EDIT_COORDINATE, [](CCmdUI* ui) { ui->Enable(FALSE); });
+  // Edit Coordinates shows and hides the panel with the list of the points.
+  MapCommand(ID_VIEW_EDIT_COORDINATE, 0, [this] { OnViewEditCoordinate(); });
+  platform::MapUpdateCommandUI(this, ID_VIEW_EDIT_COORDINATE, [this](CCmdUI* ui) {
+    ui->Enable(TRUE);
+    ui->SetCheck(m_bCoordList ? 1 : 0);
+  });
   // The tools, the cross cursor, Reset View, Select all points, Change Character Header.
   MapEditingCommands();
   MapSaveCommands();
@@ -124,6 +128,7 @@ ViewCharEditor::~ViewCharEditor() {
     if (app->m_pActiveView == this) app->m_pActiveView = nullptr;
   }
   ClearUndo();
+  ReleaseCoordinatePanel();
   if (m_pDataTip) {
     m_pDataTip->Hide();
     if (m_pDataTip->m_hWnd) m_pDataTip->DestroyWindow();
@@ -419,11 +424,11 @@ void ViewCharEditor::SaveUndoState() {
 }
 
 void ViewCharEditor::OnEditUndo() {
-  if (StepBack(m_CharData, m_afRotFrame)) Invalidate(TRUE);
+  if (StepBack(m_CharData, m_afRotFrame)) Invalidate(TRUE), UpdateCoordinateList();
 }
 
 void ViewCharEditor::OnEditRedo() {
-  if (StepForward(m_CharData, m_afRotFrame)) Invalidate(TRUE);
+  if (StepForward(m_CharData, m_afRotFrame)) Invalidate(TRUE), UpdateCoordinateList();
 }
 
 void ViewCharEditor::OnEditUndoCharEditing() {
@@ -432,6 +437,7 @@ void ViewCharEditor::OnEditUndoCharEditing() {
   m_CharData.FreeArrays();
   LoadCharacter(m_nCharIndex);
   Invalidate(TRUE);
+  UpdateCoordinateList();
   m_bModified = 0;
 }
 

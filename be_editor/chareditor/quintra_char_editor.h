@@ -24,6 +24,11 @@
 
 class CQuintraDoc;
 class CQuintraView;
+namespace editorkit {
+class CEditCoordinateDlg;
+class XYEditWindow;
+struct ListStyle;
+}  // namespace editorkit
 
 namespace quintra {
 
@@ -64,6 +69,12 @@ constexpr UINT ID_VIEW_DEFINE_BACKGROUND = 32856, ID_VIEW_SET_BACKGROUND = 32857
                ID_EDIT_REPLACE_BY_BACKGROUND = 32795;
 // The pen tool's grey of live outlines.
 constexpr COLORREF kPreviewGrey = RGB(0x5C, 0x5C, 0x5C);
+
+// View>Edit Coordinates: the panel's template, the look of its list of BE points and
+// the registration of the template.
+constexpr UINT IDD_EDIT_XY_LIST = 119;
+const editorkit::ListStyle& CoordinateListStyle();
+void RegisterCoordinateListResources();
 
 // The display object of an editor: the BE, SC and QK display classes over one transform.
 class EditorDisplay : public Tamrix, public Dorvel, public Feylon {
@@ -396,6 +407,17 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void MapPrintCommands();
   void OnPrint(CDC* dc, CPrintInfo* info) override;
   void OnFilePrintingOption();
+  void OnBatchItalic();
+
+  // --- View>Edit Coordinates: the panel beside the editor with the list of the
+  // character's points, shown while m_bCoordList is set and refreshed after each change
+  void OnViewEditCoordinate();
+  void UpdateCoordinateList();
+  bool MakeCoordinatePanel();
+  void ReleaseCoordinatePanel();
+  editorkit::CEditCoordinateDlg* m_pEditCoordinateDlg = nullptr;
+  editorkit::XYEditWindow* m_pCoordList = nullptr;
+  int m_bCoordList = 0;
 };
 
 // The frame of one character editor, right of the font window.

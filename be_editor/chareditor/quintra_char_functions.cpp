@@ -1,7 +1,7 @@
 // The Functions menu of Quintra's character editor: Improve Points with the BE checks
 // (missing extremes first, then the improver; "Display only" shows the findings as
 // marks on an untouched character), Contouring, Hidden Line, the mirrors, Numeric
-// Shift, Rotate and Scaling, and Merge Character.
+// Italic, Shift, Rotate and Scaling, and Merge Character.
 #include <algorithm>
 #include <memory>
 
@@ -29,7 +29,7 @@ editorkit::NumericValues s_numeric;
 
 constexpr UINT ID_FUNCTIONS_IMPROVE_POINTS = 32804, ID_FUNCTIONS_CONTOURING = 32802, ID_FUNCTIONS_HIDDEN_LINE = 32801,
                ID_MIRROR_LEFT_RIGHT = 32818, ID_MIRROR_TOP_BOTTOM = 32814, ID_NUMERIC_SHIFT = 32820,
-               ID_NUMERIC_ROTATE = 32824, ID_NUMERIC_SCALE = 32822, ID_FUNCTIONS_MERGE_CHARACTER = 32828;
+               ID_NUMERIC_ROTATE = 32824, ID_NUMERIC_ITALIC = 32823, ID_NUMERIC_SCALE = 32822, ID_FUNCTIONS_MERGE_CHARACTER = 32828;
 
 // The BE improver: missing extremes are inserted first when asked for, then the checks
 // run (and correct when fix is 1).
@@ -54,6 +54,7 @@ void ViewCharEditor::MapFunctionCommands() {
       {ID_FUNCTIONS_HIDDEN_LINE, &ViewCharEditor::OnBatchHiddenLine},
       {ID_MIRROR_LEFT_RIGHT, &ViewCharEditor::OnLeftRight},
       {ID_MIRROR_TOP_BOTTOM, &ViewCharEditor::OnTopBottom},
+      {ID_NUMERIC_ITALIC, &ViewCharEditor::OnBatchItalic},
       {ID_NUMERIC_SHIFT, &ViewCharEditor::OnNumericShift},
       {ID_NUMERIC_ROTATE, &ViewCharEditor::OnBatchRotate},
       {ID_NUMERIC_SCALE, &ViewCharEditor::OnBatchScale},
@@ -71,7 +72,7 @@ void ViewCharEditor::MapFunctionCommands() {
 }
 
 editorkit::EditedCharacter ViewCharEditor::Edited() {
-  auto changed = [this] { Invalidate(TRUE), RefreshCharInfoPreview(); };
+  auto changed = [this] { Invalidate(TRUE), RefreshCharInfoPreview(), UpdateCoordinateList(); };
   return {&m_CharData, BodySize(), [this] { SaveUndoState(); }, changed};
 }
 
@@ -174,6 +175,8 @@ void ViewCharEditor::OnBatchHiddenLine() {
 void ViewCharEditor::OnLeftRight() { editorkit::MirrorCharacter(Edited(), true); }
 
 void ViewCharEditor::OnTopBottom() { editorkit::MirrorCharacter(Edited(), false); }
+
+void ViewCharEditor::OnBatchItalic() { editorkit::RunItalic(this, s_numeric, Edited()); }
 
 void ViewCharEditor::OnNumericShift() { editorkit::RunShift(this, s_numeric, Edited()); }
 

@@ -253,6 +253,7 @@ void ViewCharEditor::OnLButtonUp(UINT flags, CPoint point) {
     ::ReleaseCapture();
   }
   RefreshCharInfoPreview();
+  UpdateCoordinateList();
   if (m_bDigitizingNumbers) Invalidate(TRUE);
 }
 

@@ -104,6 +104,7 @@ void ViewCharEditor::OnFileSave() {
   // The font window's cell repaints from the file.
   if (m_pCellWnd) m_pCellWnd->Invalidate(TRUE);
   RefreshCharInfo();
+  UpdateCoordinateList();
 }
 
 void ViewCharEditor::TakeStoredCharacter(CQuintraDoc* doc, int number) {
@@ -168,6 +169,7 @@ void ViewCharEditor::StepCharacter(bool next) {
     AfxMessageBox(("The background font could not be read; its background stays:\n" + failed).c_str(), MB_OK | MB_ICONSTOP);
   Invalidate(TRUE);
   RefreshCharInfo();
+  UpdateCoordinateList();
 }
 
 void ViewCharEditor::GoToCharacter(int position) {
@@ -184,6 +186,7 @@ void ViewCharEditor::GoToCharacter(int position) {
   m_rcBand.SetRectEmpty();
   Invalidate(TRUE);
   RefreshCharInfo();
+  UpdateCoordinateList();
 }
 
 void ViewCharEditor::OnFileSaveCharacterAs() {
@@ -254,6 +257,7 @@ void ViewCharEditor::OnNumericShiftSmooth() {
   if (m_CharData.PointCount() > 0) Mirvale_ShiftSelectedPointsSmooth(&m_CharData, s_nSmoothShiftX, s_nSmoothShiftY);
   Invalidate(TRUE);
   RefreshCharInfo();
+  UpdateCoordinateList();
 }
 
 int ViewCharEditor::WriteEPSFile(const std::string& path, const editorkit::CEpsOutputDlg& options) {

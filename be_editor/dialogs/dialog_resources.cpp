@@ -11,6 +11,7 @@
 #include "quintra_dialogs.h"
 #include "quintra_setting_text.h"
 #include "quintra_batch_dialogs.h"
+#include "quintra_char_editor.h"
 #include "select_character_dlg.h"
 #include "quintra_resources.h"
 #include "string_table.h"
@@ -103,6 +104,7 @@ void quintra::RegisterDialogResources() {
   quintra::RegisterSettingTextDialog();
   // The font administration's Batch dialogs and the archive dialogs of the file choice.
   quintra::RegisterBatchDialogResources();
+  quintra::RegisterCoordinateListResources();
   platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"},
                              {IDS_CHARACTER_EXISTS, "Character exist already (Overwrite?)"},
                              {IDS_FIRST_CREATE_FONT, "You should first create new font file,\nor open one exist font file!"},

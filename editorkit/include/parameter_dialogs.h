@@ -134,10 +134,11 @@ class CImproveFunctionDlg : public CDialog {
   const int* m_pCheckIds = kCheckIds;
 };
 
-// "Italic": the slant angle, -359 to 359 degrees.
+// "Italic": the slant angle, -359 to 359 degrees; centred on its parent when it opens.
 class CItalicDlg : public CDialog {
  public:
   explicit CItalicDlg(CWnd* parent = nullptr) : CDialog(IDD_ITALIC, parent) {}
+  BOOL OnInitDialog() override;
   float m_fAngle = 0.0f;
 
  protected:

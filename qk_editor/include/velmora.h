@@ -19,6 +19,7 @@
 #include "editor_model.h"
 #include "font_view.h"
 #include "big_scroll_view.h"
+#include "cell_edits.h"
 #include "char_editor.h"
 #include "editor_dialogs.h"
 #include "file_access.h"
@@ -444,7 +445,7 @@ class CPointTableCtrl : public CListCtrl {
 // the cell as it was; the list's owner gets the end-label-edit notification when the
 // edit loses the focus, then the edit goes.
 constexpr UINT IDC_POINT_LABEL_EDIT = 2000;
-class CPointLabelEdit : public CEdit {
+class CPointLabelEdit : public editorkit::CCellEdit {
   DECLARE_DYNAMIC(CPointLabelEdit)
  public:
   CPointLabelEdit(int row, int column, CString text);

@@ -7,7 +7,7 @@
 #include "raster_dc.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNAMIC(CPointLabelEdit, CEdit)
+IMPLEMENT_DYNAMIC_IN(CPointLabelEdit, editorkit, CCellEdit)
 
 namespace {
 constexpr COLORREF kHighlight = RGB(0, 120, 215), kHighlightText = RGB(255, 255, 255), kWindow = RGB(255, 255, 255);
@@ -141,21 +141,11 @@ CPointLabelEdit::CPointLabelEdit(int row, int column, CString text)
 int CPointLabelEdit::OnCreate() {
   m_pList = dynamic_cast<CPointTableCtrl*>(GetParent());
   // A child of the list: it shows the list's font.
-  SetWindowText(m_strInitText);
-  SetFocus();
-  SetSel(0, -1);
+  Begin(m_strInitText);
   return 0;
 }
 
-BOOL CPointLabelEdit::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_DELETE || msg->wParam == VK_ESCAPE || GetKeyState(VK_CONTROL) < 0)) {
-    TranslateMessage(msg);
-    DispatchMessage(msg);
-    return TRUE;
-  }
-  return CEdit::PreTranslateMessage(msg);
-}
+BOOL CPointLabelEdit::PreTranslateMessage(MSG* msg) { return DispatchOwnKeys(msg) || CEdit::PreTranslateMessage(msg); }
 
 void CPointLabelEdit::OnChar(UINT ch, UINT, UINT) {
   if (ch == 0x1B || ch == '\r') {
@@ -168,22 +158,7 @@ void CPointLabelEdit::OnChar(UINT ch, UINT, UINT) {
   }
   Default();
   // Wider as the text grows, up to the list's right edge.
-  CString text;
-  GetWindowText(text);
-  CRasterDC dc(1, 1);
-  if (CWnd* list = GetParent(); list && list->GetFont()) dc.SelectObject(list->GetFont());
-  const int want = dc.GetTextExtent(text.str()).cx + 5;
-  CRect client;
-  GetClientRect(&client);
-  if (client.Width() >= want) return;
-  CWnd* list = GetParent();
-  if (!list) return;
-  CRect lc, mine;
-  list->GetClientRect(&lc);
-  GetWindowRect(&mine);
-  list->ScreenToClient(&mine);
-  const int right = std::min<int>(lc.right, mine.left + want);
-  MoveWindow(mine.left, mine.top, std::max<int>(mine.Width(), right - mine.left), mine.Height());
+  Grow(WindowFont(GetParent()), "", 5, nullptr);
 }
 
 void CPointLabelEdit::OnKillFocus(CWnd*) {

@@ -282,10 +282,12 @@ TEST_F(QuintraCharEditorWindow, TheDisplaySwitchesToggleAndCarryTheirMarks) {
     const int em = a->m_bEMSquare;
     command(quintra::ID_DISPLAY_EMSQUARE);
     EXPECT_EQ(a->m_bEMSquare, !em);
-    // The menu bar is the editor's (141): its items are there, Edit Coordinates greyed.
+    // The menu bar is the editor's (141): its items are there, Edit Coordinates on offer
+    // (its panel not shown yet).
     EXPECT_EQ(Main()->MenuText(quintra::ID_DISPLAY_MARKS).empty(), false);
     EXPECT_FALSE(Main()->MenuText(quintra::ID_VIEW_VH_GUIDE_LINES).empty());
-    EXPECT_FALSE(state(quintra::ID_VIEW_EDIT_COORDINATE).m_bEnabled);
+    EXPECT_TRUE(state(quintra::ID_VIEW_EDIT_COORDINATE).m_bEnabled);
+    EXPECT_EQ(state(quintra::ID_VIEW_EDIT_COORDINATE).m_nCheck, 0);
     // Fill off gives the outline mode, on the filled one.
     const int fill = a->m_settings.IsFillDisplaySet;
     command(quintra::ID_DISPLAY_FILL);

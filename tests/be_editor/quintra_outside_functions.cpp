@@ -34,33 +34,6 @@ constexpr int kO = 111, kH = 72, kBigO = 79, kD = 68;
 
 CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
 
-// A menu entry of the main window by its texts (without '&' and the key), triggered
-// when enabled; FALSE when it is missing or greyed.
-QAction* FindEntry(QMenu* menu, const std::vector<std::string>& path, size_t at) {
-  if (!menu) return nullptr;
-  emit menu->aboutToShow();  // its entries enabled and checked as the user sees them
-  for (QAction* a : menu->actions()) {
-    if (a->text().section('\t', 0, 0).remove('&').toStdString() != path[at]) continue;
-    if (at + 1 == path.size()) return a;
-    return FindEntry(a->menu(), path, at + 1);
-  }
-  return nullptr;
-}
-QAction* Entry(const std::vector<std::string>& path) {
-  Main()->UpdateAllCommands();
-  QMenu* functions = nullptr;
-  for (QAction* a : Widget(*Main())->findChild<QMenuBar*>()->actions())
-    if (a->text().remove('&').toStdString() == path[0]) functions = a->menu();
-  return FindEntry(functions, path, 1);
-}
-bool Choose(const std::vector<std::string>& path) {
-  QAction* a = Entry(path);
-  if (!a || !a->isEnabled()) return false;
-  a->trigger();
-  platform::PumpFor(5);
-  return true;
-}
-
 void SetText(CDialog* d, int id, const std::string& text) { d->SetDlgItemText(id, text.c_str()); }
 float ValueOf(CDialog* d, int id) {
   CString s;
@@ -395,7 +368,7 @@ TEST_F(QuintraStart, NumericTransformsAndMirrorsOnAHerosCharacter) {
     ed->OnEditUndo();
     ASSERT_TRUE(Choose({"Functions", "Mirror", "Top <-> Bottom"}));
     mirrored = PointsOf(ed->m_CharData);
-    EXPECT_FALSE(Entry({"Functions", "Numeric", "Italic"})->isEnabled()) << "Italic comes with its own dialog";
+    EXPECT_TRUE(Entry({"Functions", "Numeric", "Italic"})->isEnabled()) << "Italic opens its dialog";
   });
   d.Then([&] { QuitDiscarding(d); });
   RunShipped({}, d);
@@ -519,17 +492,8 @@ TEST_F(QuintraStart, CtrlSWritesTheCharacterAndAFailedWriteKeepsTheEdits) {
   bool told = false;
   for (const Seen& s : d.seen) told |= s.kind == "message";
   EXPECT_TRUE(told) << "the failed write is shown";
-  const be_fonts::Font f = be_fonts::Read(font);
-  ASSERT_EQ(f.status, 0);
-  ASSERT_EQ(f.chars.count(kH), 1u);
-  const be_fonts::Char& c = f.chars.at(kH);
-  ASSERT_EQ(c.x.size(), edited.x.size());
-  // The stored character is the mirrored one (the font stores it with its x minimum 0).
-  const float dx = c.x[0] - edited.x[0];
-  for (size_t i = 0; i < c.x.size(); ++i) {
-    EXPECT_NEAR(c.x[i] - edited.x[i], dx, 1.0f) << i;
-    EXPECT_NEAR(c.y[i], edited.y[i], 1.0f) << i;
-  }
+  // The stored character is the mirrored one.
+  ExpectStoredUpToXShift(font, kH, edited);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 

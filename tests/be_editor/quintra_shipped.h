@@ -18,6 +18,7 @@
 #include "afx_profile.h"
 #include "be_fonts.h"
 #include "be_glyphs.h"
+#include "mouse_driver.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -92,6 +93,33 @@ inline int RedPixels(const CWnd& w, const std::function<bool(QRgb)>& red) {
 }
 // The same, under the name the font administration tests use.
 inline bool Menu(const char* menu, const char* item) { return ChooseMenuItem(menu, item); }
+// A menu entry of the main window by its texts (without '&' and the key), triggered
+// when enabled; FALSE when it is missing or greyed.
+inline QAction* FindEntry(QMenu* menu, const std::vector<std::string>& path, size_t at) {
+  if (!menu) return nullptr;
+  emit menu->aboutToShow();  // its entries enabled and checked as the user sees them
+  for (QAction* a : menu->actions()) {
+    if (a->text().section('\t', 0, 0).remove('&').toStdString() != path[at]) continue;
+    if (at + 1 == path.size()) return a;
+    return FindEntry(a->menu(), path, at + 1);
+  }
+  return nullptr;
+}
+inline QAction* Entry(const std::vector<std::string>& path) {
+  Main()->UpdateAllCommands();
+  QMenu* functions = nullptr;
+  for (QAction* a : Widget(*Main())->findChild<QMenuBar*>()->actions())
+    if (a->text().remove('&').toStdString() == path[0]) functions = a->menu();
+  return FindEntry(functions, path, 1);
+}
+inline bool Choose(const std::vector<std::string>& path) {
+  QAction* a = Entry(path);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  platform::PumpFor(5);
+  return true;
+}
+
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);
@@ -133,6 +161,21 @@ inline void OpenFont(const std::string& font) {
   ASSERT_NE(QuintraApp()->OpenDocumentFile(font.c_str()), nullptr);
   platform::PumpFor(20);
   ASSERT_NE(QuintraApp()->m_pActiveFontView, nullptr);
+}
+// Kerbol reads character number of the font back as the editor showed it (the font
+// stores a character with its x minimum 0: the same up to one shift in x).
+inline void ExpectStoredUpToXShift(const std::string& font, int number, const mouse_driver::GlyphPoints& shown) {
+  const be_fonts::Font f = be_fonts::Read(font);
+  ASSERT_EQ(f.status, 0);
+  ASSERT_EQ(f.chars.count(number), 1u);
+  const be_fonts::Char& c = f.chars.at(number);
+  ASSERT_EQ(c.x.size(), shown.x.size());
+  ASSERT_FALSE(c.x.empty());
+  const float dx = c.x[0] - shown.x[0];
+  for (size_t i = 0; i < c.x.size(); ++i) {
+    EXPECT_NEAR(c.x[i] - shown.x[i], dx, 1.0f) << i;
+    EXPECT_NEAR(c.y[i], shown.y[i], 1.0f) << i;
+  }
 }
 struct QuintraStart : ::testing::Test {
   // The program folder's tables as the build lays them beside the programs.

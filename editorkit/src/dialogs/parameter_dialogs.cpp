@@ -316,6 +316,12 @@ void CImproveFunctionDlg::OnDisplayOnly() {
   EndDialog(IDC_IMPROVE_DISPLAY_ONLY);
 }
 
+BOOL CItalicDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CenterWindow();
+  return TRUE;
+}
+
 void CItalicDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 1031, m_fAngle);
   DDV_MinMaxFloat(dx, m_fAngle, -359.0f, 359.0f);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace platform {
 
@@ -474,7 +475,36 @@ void CRasterDC::DevInvertRect(const RECT& r) {
 }
 
 namespace {
+QFont MakeFontUncached(const LOGFONT& lf, double pixelHeight);
+
+// Lists draw many texts in one font in a row: the last font made is kept for the next
+// text (the family a face resolves to never changes in a run).
 QFont MakeFont(const LOGFONT& lf, double pixelHeight) {
+  struct Last {
+    std::string face;
+    LONG weight = 0;
+    BYTE italic = 0, underline = 0, strikeOut = 0;
+    double pixelHeight = 0;
+    QFont font;
+    bool valid = false;
+  };
+  // Kept for the whole run (never destroyed after the toolkit), shared by the threads.
+  static Last& last = *new Last;
+  static std::mutex guard;
+  const std::lock_guard<std::mutex> lock(guard);
+  const char* face = lf.lfFaceName[0] ? lf.lfFaceName : "Arial";
+  if (last.valid && last.pixelHeight == pixelHeight && last.weight == lf.lfWeight && last.italic == lf.lfItalic &&
+      last.underline == lf.lfUnderline && last.strikeOut == lf.lfStrikeOut && last.face == face)
+    return last.font;
+  last.font = MakeFontUncached(lf, pixelHeight);
+  last.face = face;
+  last.weight = lf.lfWeight, last.italic = lf.lfItalic, last.underline = lf.lfUnderline, last.strikeOut = lf.lfStrikeOut;
+  last.pixelHeight = pixelHeight;
+  last.valid = true;
+  return last.font;
+}
+
+QFont MakeFontUncached(const LOGFONT& lf, double pixelHeight) {
   QFont f(QString::fromStdString(platform::ResolveFontFamily(lf.lfFaceName[0] ? lf.lfFaceName : "Arial")));
   f.setStyleStrategy(QFont::NoAntialias);
   f.setHintingPreference(QFont::PreferFullHinting);
@@ -502,8 +532,10 @@ void CRasterDC::DevText(int x, int y, const char* text, int length) {
   const QFont font = MakeFont(GetCurrentFont() ? GetCurrentFont()->m_lf : LOGFONT{}, FontPixelHeight());
   const QString s = QString::fromUtf8(text, length);
   const QFontMetrics fm(font);
-  const int width = fm.horizontalAdvance(s);
   const UINT align = GetTextAlign();
+  // The advance is only wanted to align the text or fill its background.
+  const bool opaque = GetBkMode() == OPAQUE;
+  const int width = (align & (TA_CENTER | TA_RIGHT)) || opaque ? fm.horizontalAdvance(s) : 0;
   int left = x;
   if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
   else if (align & TA_RIGHT) left = x - width;
@@ -517,7 +549,7 @@ void CRasterDC::DevText(int x, int y, const char* text, int length) {
     const CRect c = ClipRect();
     p.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
   }
-  if (GetBkMode() == OPAQUE)
+  if (opaque)
     p.fillRect(QRect(left, baseline - fm.ascent(), width, fm.ascent() + fm.descent()), QColor(ToQRgb(GetBkColor())));
   p.setFont(font);
   p.setPen(QColor(ToQRgb(GetTextColor())));
