@@ -48,6 +48,9 @@ class QuintraModel : public editorkit::FontModel {
   bool GreyOutline(QKCharData* glyph, float* header, std::vector<std::int16_t>& area, std::vector<short>& kinds,
                    std::vector<float>& x, std::vector<float>& y, int& count) const override;
   bool CloseCharacterWindows(CView* fontView) const override;
+  // The width and side-bearing edit writes the character into the BE font at once.
+  CWnd* OpenMetricEdit(const editorkit::MetricsEditSpec& spec, QKCharData* glyph, int field,
+                       editorkit::CFontDocument* doc) const override;
 };
 
 

@@ -3,6 +3,7 @@
 // the grey images are rendered from, and the font window's two commands.
 #include <algorithm>
 
+#include "quintra_cell_edits.h"
 #include "be_special_points.h"
 #include "glyph_header.h"
 #include "metrics_table_dlg.h"
@@ -80,6 +81,12 @@ bool quintra::QuintraModel::GreyOutline(QKCharData* glyph, float* header, std::v
 bool quintra::QuintraModel::CloseCharacterWindows(CView* fontView) const {
   auto* view = dynamic_cast<CQuintraView*>(fontView);
   return view && view->CloseCharacterEditors();
+}
+
+CWnd* quintra::QuintraModel::OpenMetricEdit(const editorkit::MetricsEditSpec& spec, QKCharData* glyph, int field,
+                                            editorkit::CFontDocument* doc) const {
+  return NewCharNameEdit(spec.owner, spec.rect, spec.style, spec.id, spec.text.c_str(), glyph, field,
+                         dynamic_cast<CQuintraDoc*>(doc));
 }
 
 void CQuintraView::OnEditMetricsEditor() {

@@ -145,21 +145,16 @@ class FontModel {
   }
   // The edits of a character's total width (field 0) or side bearing (1 left, 2 right),
   // of a kerning pair's value in a block of pair records, and of a report list's cell;
-  // null when the program has none.
+  // null when the program has none. The kerning, cell and ending edits are the shared
+  // ones unless a program makes its own; the width edit writes through the program.
   virtual CWnd* OpenMetricEdit(const MetricsEditSpec& spec, QKCharData* glyph, int field, CFontDocument* doc) const {
     (void)spec, (void)glyph, (void)field, (void)doc;
     return nullptr;
   }
-  virtual CWnd* OpenKerningEdit(const MetricsEditSpec& spec, HGLOBAL pairs, int pair) const {
-    (void)spec, (void)pairs, (void)pair;
-    return nullptr;
-  }
-  virtual CEdit* OpenCellEdit(const MetricsEditSpec& spec, int row, int column) const {
-    (void)spec, (void)row, (void)column;
-    return nullptr;
-  }
+  virtual CWnd* OpenKerningEdit(const MetricsEditSpec& spec, HGLOBAL pairs, int pair) const;
+  virtual CEdit* OpenCellEdit(const MetricsEditSpec& spec, int row, int column) const;
   // Ends (as a loss of the focus does) the open edits over a window.
-  virtual void EndMetricsEdits(CWnd* owner) const { (void)owner; }
+  virtual void EndMetricsEdits(CWnd* owner) const;
   // Before the Metrics Table: the font's character windows close (each changed one
   // after its question); FALSE when one was cancelled.
   virtual bool CloseCharacterWindows(CView* fontView) const {

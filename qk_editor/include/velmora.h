@@ -121,9 +121,6 @@ class VelmoraModel : public editorkit::FontModel {
   std::string ChaFilePath(bool tell) const override;
   CWnd* OpenMetricEdit(const editorkit::MetricsEditSpec& spec, QKCharData* glyph, int field,
                        editorkit::CFontDocument* doc) const override;
-  CWnd* OpenKerningEdit(const editorkit::MetricsEditSpec& spec, HGLOBAL pairs, int pair) const override;
-  CEdit* OpenCellEdit(const editorkit::MetricsEditSpec& spec, int row, int column) const override;
-  void EndMetricsEdits(CWnd* owner) const override;
   bool CloseCharacterWindows(CView* fontView) const override;
 };
 }  // namespace velmora

@@ -30,26 +30,6 @@ CWnd* velmora::VelmoraModel::OpenMetricEdit(const editorkit::MetricsEditSpec& sp
                            dynamic_cast<CVelmoraDoc*>(doc));
 }
 
-CWnd* velmora::VelmoraModel::OpenKerningEdit(const editorkit::MetricsEditSpec& spec, HGLOBAL pairs, int pair) const {
-  return new CCharCodeEdit(spec.owner, spec.rect, spec.style, spec.id, spec.text.c_str(), pairs, pair);
-}
-
-CEdit* velmora::VelmoraModel::OpenCellEdit(const editorkit::MetricsEditSpec& spec, int row, int column) const {
-  auto* e = new CValueEdit(row, column, spec.text.c_str());
-  if (!e->Create(spec.style, spec.rect, spec.owner, spec.id)) {
-    delete e;
-    return nullptr;
-  }
-  return e;
-}
-
-void velmora::VelmoraModel::EndMetricsEdits(CWnd* owner) const {
-  if (!owner) return;
-  EndValueEdits(owner);
-  if (owner->m_hWnd)
-    if (auto* edit = dynamic_cast<CValueEdit*>(owner->GetDlgItem(IDC_LIST_CELL_EDIT))) edit->OnKillFocus(nullptr);
-}
-
 bool velmora::VelmoraModel::CloseCharacterWindows(CView* fontView) const {
   auto* view = dynamic_cast<CVelmoraView*>(fontView);
   return view && view->CloseCharacterWindows();

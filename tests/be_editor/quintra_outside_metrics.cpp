@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "be_fonts.h"
+#include "cell_edits.h"
 #include "command_output.h"
 #include "metrics_list_edit.h"
 #include "metrics_table_dlg.h"
@@ -381,6 +382,53 @@ TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTh
   EXPECT_EQ(undone, first);
   EXPECT_EQ(redone, dragged);
   EXPECT_TRUE(redoOff);
+}
+
+TEST_F(QuintraMetrics, AClickOnASideBearingOpensTheBeWidthEditThatWritesThroughKerbol) {
+  ScopedTempDir dir;
+  const std::string font = dir / "heros.be";
+  WriteHerosFont(font, {{"A", 101}, {"B", 102}}, 15000);
+  const Metrics first = Stored(font, 101);
+  Driver d;
+  bool nameEdit = false, gone = false;
+  Metrics escaped{}, typed{};
+  auto edit = [&]() -> CWnd* {
+    for (const editorkit::OpenValueEdit& e : editorkit::OpenValueEdits())
+      if (e.owner == display) return e.edit;
+    return nullptr;
+  };
+  d.Then([&] { OpenFont(font); });
+  d.Then([&] {
+    OpenFromMenu();
+    form->m_bCharNumberCheck = 1;
+    form->UpdateData(FALSE);
+    form->OnCharNumber();
+    SetText("101,102,");
+    const auto line = display->WalkText(P());
+    ASSERT_EQ(line.size(), 2u);
+    // The table's row of the left side bearing under the first character.
+    const CPoint lsb((line[0].x + line[0].x + line[0].offset + line[0].advance) / 2, 50 + P() + 30 + 20 * 3);
+    display->OnLButtonDown(MK_LBUTTON, lsb);
+    nameEdit = dynamic_cast<editorkit::CCharNameEdit*>(edit()) != nullptr;
+    if (!nameEdit) return Quit();
+    edit()->OnChar(0x1B, 1, 0);  // Escape: the value stays
+    if (CWnd* still = edit()) still->OnKillFocus(display);
+    escaped = Stored(font, 101);
+    display->OnLButtonDown(MK_LBUTTON, lsb);
+    if (CWnd* e = edit()) {
+      e->SetWindowText("300");
+      if (CWnd* still = edit()) still->OnKillFocus(display);
+    }
+    gone = edit() == nullptr;
+    typed = Stored(font, 101);
+    Quit();
+  });
+  RunShipped({}, d);
+  ASSERT_TRUE(nameEdit);
+  EXPECT_EQ(escaped, first);
+  EXPECT_TRUE(gone);
+  // The new LSB is written into the BE font at once; the outline keeps its width.
+  EXPECT_EQ(typed, (Metrics{first.tw - first.lsb + 300, 300, first.rsb, first.width}));
 }
 
 TEST_F(QuintraMetrics, TheMetricsTableListsTheFontAndChangesTheSelectedRows) {

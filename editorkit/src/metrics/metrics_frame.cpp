@@ -143,6 +143,10 @@ BOOL MetricsFrmWnd::CanClose() {
 }
 
 void MetricsFrmWnd::Close(bool mayCancel) {
+  // An edit still open over the view ends first (its value taken, as a loss of the focus
+  // takes it): it holds the kerning pairs the save question then releases.
+  if (m_pMetricsView)
+    if (const editorkit::FontModel* model = editorkit::CurrentModel()) model->EndMetricsEdits(m_pMetricsView);
   if (!mayCancel && m_pMetricsView && m_pMetricsView->m_kerning.IsModified()) m_pMetricsView->m_kerning.AskSave();
   if (mayCancel && !CanClose()) return;
   if (m_pDocument)

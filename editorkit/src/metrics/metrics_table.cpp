@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "afx_input.h"
+#include "cell_edits.h"
 #include "dialog_styles.h"
 #include "editor_model.h"
 #include "font_document.h"
@@ -488,4 +489,25 @@ void editorkit::RunMetricsTable(CWnd* fontView, CFontDocument* doc) {
   CMetricsTableDlg dlg(fontView);
   dlg.m_pDoc = doc;
   dlg.DoModal();
+}
+
+// The shared edits of the metrics windows (a program may make its own).
+CWnd* editorkit::FontModel::OpenKerningEdit(const MetricsEditSpec& spec, HGLOBAL pairs, int pair) const {
+  return new CCharCodeEdit(spec.owner, spec.rect, spec.style, spec.id, spec.text.c_str(), pairs, pair);
+}
+
+CEdit* editorkit::FontModel::OpenCellEdit(const MetricsEditSpec& spec, int row, int column) const {
+  auto* e = new CValueEdit(row, column, spec.text.c_str());
+  if (!e->Create(spec.style, spec.rect, spec.owner, spec.id)) {
+    delete e;
+    return nullptr;
+  }
+  return e;
+}
+
+void editorkit::FontModel::EndMetricsEdits(CWnd* owner) const {
+  if (!owner) return;
+  EndValueEdits(owner);
+  if (owner->m_hWnd)
+    if (auto* edit = dynamic_cast<CValueEdit*>(owner->GetDlgItem(IDC_LIST_CELL_EDIT))) edit->OnKillFocus(nullptr);
 }
