@@ -91,3 +91,13 @@ class CDib {
   BOOL m_bFromFile = FALSE;
   std::string m_strError;
 };
+
+namespace fontadmin {
+// The 8-bit device-independent bitmap of a grey image as a BMP file image: file header
+// ("BM", size, offset 1078), a 40-byte information header (23 pixels a metre, 256
+// colours), a 1024-byte colour table whose first 16 entries are the grey levels, then
+// the rows (bottom row first) padded to 4 bytes. pixels holds width x height levels,
+// row by row as the renderer gives them.
+std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int height, const std::uint8_t* red,
+                                      const std::uint8_t* green, const std::uint8_t* blue);
+}  // namespace fontadmin

@@ -122,13 +122,6 @@ struct RenderWorkDeleter {
 std::unique_ptr<RenderWork, RenderWorkDeleter> MakeRenderWork();
 GreyImage RenderCellImage(const QKCharData& glyph, int B, int D, int width, int height, RenderWork* work = nullptr);
 
-// The 8-bit device-independent bitmap of a grey image as a BMP file image: file header
-// ("BM", size, offset 1078), a 40-byte information header (23 pixels a metre, 256
-// colours), a 1024-byte colour table whose first 16 entries are the grey levels, then
-// the rows (bottom row first) padded to 4 bytes. pixels holds width x height levels,
-// row by row as the renderer gives them.
-std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int height, const std::uint8_t* red,
-                                      const std::uint8_t* green, const std::uint8_t* blue);
 
 // The clipboard data of the "QKFontAdmin" format: the count, the path of the font
 // copied from, the layout file of the copying window and the character numbers, in the

@@ -9,6 +9,7 @@
 // 0 marks a point for compact_points_, negative kinds mark skipped points.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // --- arrays and point lists -------------------------------------------------------
 
@@ -124,3 +125,17 @@ extern std::uint32_t* adrtab;
 void inifg_(int& status);
 // Frees a table obtained with malloc and clears adrtab.
 void freefg_();
+// A table of the caller's own, filled and made the current one for its lifetime (the
+// table before it restored at the end): one drawing pass of grey images.
+struct ScopedCoverageTable {
+  ScopedCoverageTable() : saved(adrtab) {
+    adrtab = table.data();
+    int status = 0;
+    inifg_(status);
+  }
+  ~ScopedCoverageTable() { adrtab = saved; }
+  ScopedCoverageTable(const ScopedCoverageTable&) = delete;
+  ScopedCoverageTable& operator=(const ScopedCoverageTable&) = delete;
+  std::vector<std::uint32_t> table = std::vector<std::uint32_t>(65536);
+  std::uint32_t* saved;
+};

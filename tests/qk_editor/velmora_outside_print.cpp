@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "pdf_reading.h"
 #include "char_editor.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
@@ -32,26 +33,6 @@ std::string Shell(const std::string& command) {
     ::pclose(p);
   }
   return out;
-}
-
-// pdftotext's text with every run of blanks made one space.
-std::string PdfText(const std::string& pdf) {
-  const std::string raw = Shell("pdftotext -layout '" + pdf + "' -");
-  std::string out;
-  for (char c : raw) {
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-int PdfPages(const std::string& pdf) {
-  const std::string info = Shell("pdfinfo '" + pdf + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
 // Page 1 rendered by Ghostscript in grey at kRenderDpi.

@@ -326,3 +326,43 @@ int CDib::Paint(CDC* dc, const RECT& destination, const RECT& source, DWORD rop)
   if (m_palette) dc->SelectPalette(old, FALSE);
   return lines;
 }
+
+namespace fontadmin {
+std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int height, const std::uint8_t* red,
+                                      const std::uint8_t* green, const std::uint8_t* blue) {
+  const int stride = (width + 3) / 4 * 4;
+  const std::uint32_t rows = static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(height);
+  std::vector<std::uint8_t> out(1078 + rows, 0);
+  auto put16 = [&out](size_t at, std::uint32_t v) {
+    out[at] = static_cast<std::uint8_t>(v);
+    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  auto put32 = [&out](size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out[at + static_cast<size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, rows + 1078);
+  put32(10, 1078);
+  put32(14, 40);
+  put32(18, static_cast<std::uint32_t>(width));
+  put32(22, static_cast<std::uint32_t>(height));
+  put16(26, 1);
+  put16(28, 8);
+  put32(30, 0);
+  put32(34, 0);
+  put32(38, 23);
+  put32(42, 23);
+  put32(46, 256);
+  put32(50, 0);
+  for (int k = 0; k < 16; ++k) {
+    out[54 + 4 * k] = blue[k];
+    out[55 + 4 * k] = green[k];
+    out[56 + 4 * k] = red[k];
+  }
+  for (int r = 0; r < height; ++r)
+    std::memcpy(out.data() + 1078 + static_cast<size_t>(r) * static_cast<size_t>(stride),
+                pixels + static_cast<size_t>(r) * static_cast<size_t>(width), static_cast<size_t>(width));
+  return out;
+}
+}  // namespace fontadmin

@@ -132,43 +132,6 @@ int BodySizeOf(std::int16_t word) {
 
 int GlyphOffset(int B, int W) { return B > 0 ? ((B - W) * 32 / B) / 2 : 0; }
 
-std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int height, const std::uint8_t* red,
-                                      const std::uint8_t* green, const std::uint8_t* blue) {
-  const int stride = (width + 3) / 4 * 4;
-  const std::uint32_t rows = static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(height);
-  std::vector<std::uint8_t> out(1078 + rows, 0);
-  auto put16 = [&out](size_t at, std::uint32_t v) {
-    out[at] = static_cast<std::uint8_t>(v);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  };
-  auto put32 = [&out](size_t at, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) out[at + static_cast<size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, rows + 1078);
-  put32(10, 1078);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(width));
-  put32(22, static_cast<std::uint32_t>(height));
-  put16(26, 1);
-  put16(28, 8);
-  put32(30, 0);
-  put32(34, 0);
-  put32(38, 23);
-  put32(42, 23);
-  put32(46, 256);
-  put32(50, 0);
-  for (int k = 0; k < 16; ++k) {
-    out[54 + 4 * k] = blue[k];
-    out[55 + 4 * k] = green[k];
-    out[56 + 4 * k] = red[k];
-  }
-  for (int r = 0; r < height; ++r)
-    std::memcpy(out.data() + 1078 + static_cast<size_t>(r) * static_cast<size_t>(stride),
-                pixels + static_cast<size_t>(r) * static_cast<size_t>(width), static_cast<size_t>(width));
-  return out;
-}
 
 }  // namespace fontadmin
 
@@ -327,17 +290,6 @@ void MakeArial(CFont& font, CDC* dc, int points) {
   font.CreateFontIndirect(&lf);
 }
 
-// The coverage table of the grey renderer, set up for one paint.
-struct CoverageTable {
-  CoverageTable() : saved(adrtab) {
-    adrtab = table.data();
-    int status = 0;
-    inifg_(status);
-  }
-  ~CoverageTable() { adrtab = saved; }
-  std::vector<std::uint32_t> table = std::vector<std::uint32_t>(65536);
-  std::uint32_t* saved;
-};
 }  // namespace
 
 // Every paint draws the whole window: the toolkit composes each paint from scratch, so
@@ -362,7 +314,7 @@ void FontAdminFrm::OnPaint(CDC* dc) {
     }
     CBrush white(RGB(255, 255, 255));
     CBrush* oldBrush = dc->SelectObject(&white);
-    CoverageTable coverage;
+    ScopedCoverageTable coverage;
     for (int i = 0; i < 256; ++i) {
       DrawCell(dc, i);
       m_bRepaint[i] = 0;

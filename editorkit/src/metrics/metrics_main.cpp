@@ -24,8 +24,6 @@
 
 using editorkit::CFontDocument;
 
-extern std::uint32_t* adrtab;
-
 IMPLEMENT_DYNCREATE(MetricsMain, CScrollView)
 
 namespace {
@@ -34,19 +32,6 @@ constexpr COLORREF kGrey = RGB(192, 192, 192), kRed = RGB(255, 0, 0), kBlue = RG
 constexpr int kBase = 50;          // the line's left and the em's top
 constexpr int kMaxPoints = 2000;   // the largest size the display sets (in points)
 
-// The grey renderer's coverage table, set up for one drawing pass.
-struct CoverageTable {
-  CoverageTable() : saved(adrtab) {
-    adrtab = table.data();
-    int status = 0;
-    inifg_(status);
-  }
-  ~CoverageTable() { adrtab = saved; }
-  CoverageTable(const CoverageTable&) = delete;
-  CoverageTable& operator=(const CoverageTable&) = delete;
-  std::vector<std::uint32_t> table = std::vector<std::uint32_t>(65536);
-  std::uint32_t* saved;
-};
 
 std::string Text(long v) {
   char text[32];
@@ -76,30 +61,8 @@ const char* const kLabels[7] = {"Char", "CharNr.", "TW", "LSB", "RSB", "Lock", "
 bool GreyLevelsDib(CDib& dib, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
                    const std::uint8_t* green, const std::uint8_t* blue) {
   if (width <= 0 || height <= 0) return false;
-  const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
-  std::vector<std::uint8_t> rows(stride * static_cast<size_t>(height), 0);
-  for (int r = 0; r < height; ++r)
-    std::memcpy(rows.data() + stride * static_cast<size_t>(r), levels + static_cast<size_t>(r) * static_cast<size_t>(width),
-                static_cast<size_t>(width));
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 8;
-  info.biXPelsPerMeter = info.biYPelsPerMeter = 23;
-  info.biClrUsed = 256;
-  std::uint8_t colours[1024] = {};
-  for (int k = 0; k < 16; ++k) {
-    colours[4 * k] = blue[k];
-    colours[4 * k + 1] = green[k];
-    colours[4 * k + 2] = red[k];
-  }
-  std::uint8_t file[14] = {'B', 'M'};
-  const std::uint32_t offset = 1078, total = static_cast<std::uint32_t>(offset + rows.size());
-  std::memcpy(file + 2, &total, 4);
-  std::memcpy(file + 10, &offset, 4);
-  return dib.LoadFromMemory(file, reinterpret_cast<const std::uint8_t*>(&info), colours, rows.data(), rows.size());
+  const std::vector<std::uint8_t> block = fontadmin::MakeGreyDib(levels, width, height, red, green, blue);
+  return dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078, block.size() - 1078);
 }
 
 void DrawGreyLevels(CDC* dc, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
@@ -388,7 +351,7 @@ void MetricsMain::OnDraw(CDC* dc) {
   CFontDocument* doc = GetFontDocument();
   MetricsFrmWnd* f = Frame();
   if (!dc || !doc || !f) return;
-  CoverageTable coverage;
+  ScopedCoverageTable coverage;
   const int P = GetPixelSize(dc);
   const int B = BodySize();
   const int D = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance));
