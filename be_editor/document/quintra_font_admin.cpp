@@ -3,7 +3,11 @@
 // columns, the cells drawn from the special points of the Bezier outlines), and the font
 // view's side of it (View>Font Administration toggles it).
 #include "be_records.h"
+#include "be_small_dialogs.h"
+#include "font_admin_composites.h"
 #include "font_admin_window.h"
+#include "quintra_batch_dialogs.h"
+#include "ustral.h"
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
@@ -21,7 +25,33 @@ int BeRecords(const char* command, int& unit, int& number, char* mode, std::int1
   return status;
 }
 void BeRemove(KorrinFileAccessParam* file, int number) { Kerbol_DeleteCharStatus(file, number); }
+
+// The export Batch>EPS Output calls (point model 1: it reads the BE font itself).
+QKtoEPSEntry g_pEpsEntry = &qktoeps_interface;
+QKtoEPSEntry EpsEntry() { return g_pEpsEntry; }
+
+template <typename Dialog, typename Base>
+std::unique_ptr<Base> Make(CWnd* parent) {
+  return std::make_unique<Dialog>(parent);
+}
+const editorkit::FontAdminBatchTable kBatch{Kerbol_GetCharKXYStatus,
+                                            Kerbol_SaveCharKXY,
+                                            Make<CMergeCompositesDlg, editorkit::CMergeCompositesDlg>,
+                                            Make<CDataManagementDlg, editorkit::CDataManagementDlg>,
+                                            Make<CBEtoEPSDlg, editorkit::CEpsOutputDlg>,
+                                            EpsEntry,
+                                            1,
+                                            ID_BATCH_MERGE_COMPOSITES,
+                                            ID_BATCH_REPLACE_BASE_CHARACTERS,
+                                            ID_BATCH_EPS_OUTPUT,
+                                            ID_BATCH_IMPORT};
 }  // namespace
+
+QKtoEPSEntry SetEpsExportEntry(QKtoEPSEntry entry) {
+  QKtoEPSEntry before = g_pEpsEntry;
+  g_pEpsEntry = entry;
+  return before;
+}
 
 const editorkit::FontAdminTable& BeFontAdminTable() {
   static const char kName[11] = {'c', 'l', 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -42,7 +72,8 @@ const editorkit::FontAdminTable& BeFontAdminTable() {
                                                fontadmin::kBeCodePages,
                                                25,
                                                true,
-                                               IDR_QUINTRATYPE};
+                                               IDR_QUINTRATYPE,
+                                               &kBatch};
   return table;
 }
 

@@ -19,10 +19,16 @@
 #include "file_access.h"
 #include "qk_char_data.h"
 #include "editor_model.h"
+#include "ustral_run.h"
+
+struct CompositeEntry;
 
 namespace editorkit {
 class CFontDocument;
 class FontAdminFrm;
+class CMergeCompositesDlg;
+class CDataManagementDlg;
+class CEpsOutputDlg;
 }  // namespace editorkit
 
 // Command ids of the window (menu 129 and its popup menu).
@@ -42,6 +48,24 @@ namespace editorkit {
 struct CodePageName {
   const char* key;
   const char* name;
+};
+
+// What a program gives the window's Batch menu for Merge Composites, Replace Base
+// Characters, EPS Output and Import (Data Management): the kind's character read and
+// write with their statuses, the program's dialogs, its EPS export and its command ids.
+struct FontAdminBatchTable {
+  // 0 when the character was read; a character the font does not hold is not 0.
+  int (*readStatus)(KorrinFileAccessParam*, int, QKCharData*);
+  // Writes the glyph as that character, replacing one of the same number.
+  void (*save)(KorrinFileAccessParam*, int, QKCharData*);
+  std::unique_ptr<CMergeCompositesDlg> (*mergeDialog)(CWnd* parent);
+  std::unique_ptr<CDataManagementDlg> (*importDialog)(CWnd* parent);
+  std::unique_ptr<CEpsOutputDlg> (*epsDialog)(CWnd* parent);
+  // The installed export (null: EPS Output is disabled), and the point model it is
+  // called with (0 QK fonts, 1 BE fonts).
+  ustral::ExportEntry (*epsEntry)();
+  int epsPointModel;
+  UINT mergeCommand, replaceBaseCommand, epsCommand, importCommand;
 };
 
 // What one program's font kind gives the font administration window: a constant table.
@@ -74,6 +98,8 @@ struct FontAdminTable {
   bool bezierOutlines;
   // --- the frame's menu resource
   UINT frameResource;
+  // --- the Batch menu's composites, EPS and import commands (null: not offered here)
+  const FontAdminBatchTable* batch = nullptr;
 };
 
 }  // namespace editorkit
@@ -265,6 +291,27 @@ class FontAdminFrm : public CMDIChildWnd {
   // command is over (nothing more is written).
   BOOL ReopenFont(BOOL closeFirst = TRUE);
 
+  // --- Batch: composites, EPS output and import (through the table's batch part)
+  void OnBatchMergeComposites();
+  void OnBatchReplaceBaseCharacters();
+  void OnBatchEPSOutput();
+  void OnBatchImport();
+  // Builds and stores the composites the dialog names, then reopens the font.
+  void MergeComposites(const CMergeCompositesDlg& dlg);
+  // Puts each chosen entry's base contours into its composite (both must be in the font).
+  void ReplaceBaseCharacters(const CompositeEntry* entries, int count);
+  // Exports the characters the dialog chooses as EPS files beside the font (the font's
+  // path without its extension as the base); the export's status.
+  int ExportEps(const CEpsOutputDlg& dlg);
+  // Runs the installed EPS export on the font with the handler's five buffers (two of
+  // 2,000,000 bytes, two of 120,000 and one of 60,000) and ten work buffers of its own;
+  // the export's status, or -1 when no export is installed.
+  int RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile, int first,
+                 int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds);
+  // Batch>Import after its dialog: copies from the dialog's source, or carries out the
+  // run file it names.
+  void ImportFromDialog(CDataManagementDlg& dlg);
+
   // --- printing
   void OnFilePrint();
   void PrintFontTable(CDC* dc, const CRect& drawRect);
@@ -304,6 +351,11 @@ class FontAdminFrm : public CMDIChildWnd {
   std::vector<CFontDocument*> OpenDocuments() const;
   // The clipboard font's file.
   std::string ClipboardPath() const;
+  void MapBatchCommands();
+  // TRUE (the user told that nothing is done) when the font is open only for reading,
+  // or there is no font.
+  bool RefuseReadOnly(const char* what);
+  void ReadOrEmpty(int number, QKCharData& glyph);
   const FontAdminTable& m_table;
   CFontDocument* m_pDocument = nullptr;
   FontHost* m_pHost = nullptr;
