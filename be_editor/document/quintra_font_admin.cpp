@@ -30,21 +30,11 @@ void BeRemove(KorrinFileAccessParam* file, int number) { Kerbol_DeleteCharStatus
 QKtoEPSEntry g_pEpsEntry = &qktoeps_interface;
 QKtoEPSEntry EpsEntry() { return g_pEpsEntry; }
 
-template <typename Dialog, typename Base>
-std::unique_ptr<Base> Make(CWnd* parent) {
-  return std::make_unique<Dialog>(parent);
-}
-const editorkit::FontAdminBatchTable kBatch{Kerbol_GetCharKXYStatus,
-                                            Kerbol_SaveCharKXY,
-                                            Make<CMergeCompositesDlg, editorkit::CMergeCompositesDlg>,
-                                            Make<CDataManagementDlg, editorkit::CDataManagementDlg>,
-                                            Make<CBEtoEPSDlg, editorkit::CEpsOutputDlg>,
-                                            EpsEntry,
-                                            1,
-                                            ID_BATCH_MERGE_COMPOSITES,
-                                            ID_BATCH_REPLACE_BASE_CHARACTERS,
-                                            ID_BATCH_EPS_OUTPUT,
-                                            ID_BATCH_IMPORT};
+// The BE fonts' batch part: the export reads the font itself (point model 1).
+const editorkit::FontAdminBatchTable kBatch =
+    editorkit::MakeBatchTable<CMergeCompositesDlg, CDataManagementDlg, CBEtoEPSDlg>(
+        Kerbol_GetCharKXYStatus, Kerbol_SaveCharKXY, EpsEntry, 1,
+        {ID_BATCH_MERGE_COMPOSITES, ID_BATCH_REPLACE_BASE_CHARACTERS, ID_BATCH_EPS_OUTPUT, ID_BATCH_IMPORT});
 }  // namespace
 
 QKtoEPSEntry SetEpsExportEntry(QKtoEPSEntry entry) {

@@ -11,6 +11,7 @@
 #include "batch_dialogs.h"
 #include "be_fonts.h"
 #include "font_admin_window.h"
+#include "font_document.h"
 #include "quintra_app.h"
 #include "quintra_view.h"
 #include "scoped_temp_dir.h"

@@ -68,6 +68,28 @@ struct FontAdminBatchTable {
   UINT mergeCommand, replaceBaseCommand, epsCommand, importCommand;
 };
 
+// The command ids of the batch part, and the batch part of a program made from its
+// dialog classes Merge, Import and Eps (derived from the shared ones).
+struct BatchCommands {
+  UINT merge, replaceBase, eps, import;
+};
+template <typename Merge, typename Import, typename Eps>
+FontAdminBatchTable MakeBatchTable(int (*readStatus)(KorrinFileAccessParam*, int, QKCharData*),
+                                   void (*save)(KorrinFileAccessParam*, int, QKCharData*),
+                                   ustral::ExportEntry (*epsEntry)(), int epsPointModel, BatchCommands ids) {
+  return {readStatus,
+          save,
+          [](CWnd* parent) -> std::unique_ptr<CMergeCompositesDlg> { return std::make_unique<Merge>(parent); },
+          [](CWnd* parent) -> std::unique_ptr<CDataManagementDlg> { return std::make_unique<Import>(parent); },
+          [](CWnd* parent) -> std::unique_ptr<CEpsOutputDlg> { return std::make_unique<Eps>(parent); },
+          epsEntry,
+          epsPointModel,
+          ids.merge,
+          ids.replaceBase,
+          ids.eps,
+          ids.import};
+}
+
 // What one program's font kind gives the font administration window: a constant table.
 struct FontAdminTable {
   // --- the file library of the kind (each step leaves its status in the access record)

@@ -11,21 +11,10 @@
 IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
 
 namespace {
-template <typename Dialog, typename Base>
-std::unique_ptr<Base> Make(CWnd* parent) {
-  return std::make_unique<Dialog>(parent);
-}
-const editorkit::FontAdminBatchTable kBatch{Lodrix_GetCharKXYStatus,
-                                            Lodrix_SaveCharKXY,
-                                            Make<CMergeCompositesDlg, editorkit::CMergeCompositesDlg>,
-                                            Make<CDataManagementDlg, editorkit::CDataManagementDlg>,
-                                            Make<CQKtoEPSDlg, editorkit::CEpsOutputDlg>,
-                                            velmora::GetQKtoEPSEntry,
-                                            0,
-                                            ID_BATCH_MERGE_COMPOSITES,
-                                            ID_BATCH_REPLACE_BASE_CHARACTERS,
-                                            ID_BATCH_EPS_OUTPUT,
-                                            ID_BATCH_IMPORT};
+const editorkit::FontAdminBatchTable kBatch =
+    editorkit::MakeBatchTable<CMergeCompositesDlg, CDataManagementDlg, CQKtoEPSDlg>(
+        Lodrix_GetCharKXYStatus, Lodrix_SaveCharKXY, velmora::GetQKtoEPSEntry, 0,
+        {ID_BATCH_MERGE_COMPOSITES, ID_BATCH_REPLACE_BASE_CHARACTERS, ID_BATCH_EPS_OUTPUT, ID_BATCH_IMPORT});
 }  // namespace
 
 const editorkit::FontAdminTable& velmora::FontAdminTable() {
