@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "batch_dialogs.h"
 #include "corvex_transform.h"
@@ -373,6 +374,84 @@ TEST_F(QuintraBatchFiles, BadInputIsRefusedWithItsMessage) {
   EXPECT_EQ(shown("The font " + ro + " is open only for reading: nothing is imported."), 1);
   EXPECT_EQ(FileBytes(ro), roBytes) << "the read-only font byte for byte";
   ::chmod(ro.c_str(), 0644);
+}
+
+// DejaVu Sans and lmodern's lmr10.pfb imported from the File menu into BE fonts: EPS
+// Output of their A that Ghostscript renders like the source glyph, and lmr10's A
+// imported into the DejaVu font under 900, its width against fontTools' advance at the
+// target's body size (scaled after the question when the body sizes differ).
+TEST_F(QuintraBatchFiles, ImportedFontsExportAndImportTheirGlyphs) {
+  ScopedTempDir dir;
+  const std::string dejavu = dir / "dejavu.be", lmr = dir / "lmr.be";
+  const std::string dejavuSource = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string lmrSource = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
+  Driver d;
+  int dejavuA = 0, lmrA = 0;
+  auto exportA = [&](int& number) {
+    FontAdminFrm* f = OpenAdministration();
+    ASSERT_NE(f, nullptr);
+    ASSERT_GE(f->m_pCodePageCombo->SelectString(-1, "PC-West"), 0);
+    f->OnSelchangeCombo7888();
+    number = f->m_nCharNumber['A'];
+    ASSERT_TRUE(number != 0 && f->CharExists(number));
+    d.Answer_([number](QWidget* w) {
+      CDialog* dlg = ModalDialog(w);
+      ASSERT_NE(dlg, nullptr);
+      dlg->CheckRadioButton(IDC_EPS_SINGLE, IDC_EPS_GROUP, IDC_EPS_GROUP);
+      dlg->SetDlgItemText(IDC_EPS_GROUP_FROM, std::to_string(number).c_str());
+      dlg->SetDlgItemText(IDC_EPS_GROUP_TO, std::to_string(number).c_str());
+      dlg->OnOK();
+    });
+    EXPECT_TRUE(Menu("Batch", "EPS Output..."));
+  };
+  for (const auto& [source, be] : {std::pair<std::string, std::string>{lmrSource, lmr}, {dejavuSource, dejavu}}) {
+    d.Then([&d, source = source, be = be] {
+      d.Answer_(ChooseFile(source));
+      d.Answer_(ChooseFile(be));
+      EXPECT_TRUE(Menu("File", "Import Font..."));
+    });
+    d.Then([&, be = be] { exportA(be == lmr ? lmrA : dejavuA); });
+  }
+  int lmrBody = 0, dejavuBody = 0;
+  d.Then([&] {
+    auto* f = dynamic_cast<FontAdminFrm*>(ActiveFontView()->m_pFontAdminFrame);
+    ASSERT_NE(f, nullptr);
+    dejavuBody = fontadmin::BodySizeOf(f->Document()->m_header.Word(QKFontHeader::kBodySize));
+    lmrBody = fontadmin::BodySizeOf(be_fonts::Read(lmr).header.Word(QKFontHeader::kBodySize));
+    d.Answer_(ImportWith(lmr, std::to_string(lmrA), "900", false));
+    if (lmrBody != dejavuBody) d.Answer_(Click(QMessageBox::Yes));
+    EXPECT_TRUE(Menu("Batch", "Import (Data Management)..."));
+  });
+  d.Then([&] {
+    Screenshot("quintra_batch_imported_lmr_a.png");
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  const std::string script = std::string(KORRIN_SOURCE_DIR) + "/tests/be_editor/check_eps_fill.py";
+  char name[32];
+  for (const auto& [base, number, font] :
+       {std::tuple<std::string, int, std::string>{dir / "lmr", lmrA, lmrSource}, {dir / "dejavu", dejavuA, dejavuSource}}) {
+    std::snprintf(name, sizeof name, "_%05d.eps", number);
+    std::string out;
+    EXPECT_EQ(run_command("/usr/bin/python3 " + script + " " + base + name + " " + font + " A --limit 0.98", &out), 0)
+        << out;
+    std::printf("%s", out.c_str());
+  }
+  // fontTools' advance of lmr10's A (units of 1000) at DejaVu's body size.
+  std::string advance;
+  ASSERT_EQ(run_command("/usr/bin/python3 -c \"from fontTools.t1Lib import T1Font; "
+                        "from fontTools.pens.basePen import NullPen; "
+                        "a = T1Font('" + lmrSource + "').getGlyphSet()['A']; a.draw(NullPen()); print(a.width)\"",
+                        &advance),
+            0)
+      << advance;
+  const be_fonts::Font target = be_fonts::Read(dejavu);
+  ASSERT_EQ(target.chars.count(900), 1u);
+  const double want = std::stod(advance) * dejavuBody / 1000.0;
+  EXPECT_NEAR(target.chars.at(900).header[8], want, 2 + want * 0.002)
+      << "bodies " << lmrBody << " and " << dejavuBody;
+  std::printf("lmr10 A at body %d: width %d, fontTools %.1f\n", dejavuBody, target.chars.at(900).header[8], want);
 }
 
 }  // namespace
