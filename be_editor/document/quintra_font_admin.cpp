@@ -33,7 +33,7 @@ QKtoEPSEntry EpsEntry() { return g_pEpsEntry; }
 // The BE fonts' batch part: the export reads the font itself (point model 1).
 const editorkit::FontAdminBatchTable kBatch =
     editorkit::MakeBatchTable<CMergeCompositesDlg, CDataManagementDlg, CBEtoEPSDlg>(
-        Kerbol_GetCharKXYStatus, Kerbol_SaveCharKXY, EpsEntry, 1,
+        Kerbol_GetCharKXYStatus, Kerbol_SaveCharKXY, Kerbol_WriteCharKXYStatus, Kerbol_SaveFontStatus, EpsEntry, 1,
         {ID_BATCH_MERGE_COMPOSITES, ID_BATCH_REPLACE_BASE_CHARACTERS, ID_BATCH_EPS_OUTPUT, ID_BATCH_IMPORT});
 }  // namespace
 

@@ -58,6 +58,10 @@ struct FontAdminBatchTable {
   int (*readStatus)(KorrinFileAccessParam*, int, QKCharData*);
   // Writes the glyph as that character, replacing one of the same number.
   void (*save)(KorrinFileAccessParam*, int, QKCharData*);
+  // The same into the buffer only (the status), and the flush of the buffer once the
+  // import has written all its characters; null: every character is saved on its own.
+  int (*write)(KorrinFileAccessParam*, int, QKCharData*);
+  int (*flush)(KorrinFileAccessParam*);
   std::unique_ptr<CMergeCompositesDlg> (*mergeDialog)(CWnd* parent);
   std::unique_ptr<CDataManagementDlg> (*importDialog)(CWnd* parent);
   std::unique_ptr<CEpsOutputDlg> (*epsDialog)(CWnd* parent);
@@ -76,9 +80,13 @@ struct BatchCommands {
 template <typename Merge, typename Import, typename Eps>
 FontAdminBatchTable MakeBatchTable(int (*readStatus)(KorrinFileAccessParam*, int, QKCharData*),
                                    void (*save)(KorrinFileAccessParam*, int, QKCharData*),
-                                   ustral::ExportEntry (*epsEntry)(), int epsPointModel, BatchCommands ids) {
+                                   int (*write)(KorrinFileAccessParam*, int, QKCharData*),
+                                   int (*flush)(KorrinFileAccessParam*), ustral::ExportEntry (*epsEntry)(),
+                                   int epsPointModel, BatchCommands ids) {
   return {readStatus,
           save,
+          write,
+          flush,
           [](CWnd* parent) -> std::unique_ptr<CMergeCompositesDlg> { return std::make_unique<Merge>(parent); },
           [](CWnd* parent) -> std::unique_ptr<CDataManagementDlg> { return std::make_unique<Import>(parent); },
           [](CWnd* parent) -> std::unique_ptr<CEpsOutputDlg> { return std::make_unique<Eps>(parent); },

@@ -307,6 +307,8 @@ struct Copier {
   CFontDocument* doc;
   const editorkit::FontAdminBatchTable& batch;
   const std::vector<char>& present;  // the target's characters before the import
+  bool written = false;              // characters wait in the buffer for the flush
+  int writeFailure = 0;              // the first character whose write failed
   void Copy(ImportSource& s, int n, long long t, float f, bool supersede) {
     if (t < 1 || t > 65535) return;
     if (!supersede && present[static_cast<std::size_t>(t)]) return;
@@ -338,7 +340,12 @@ struct Copier {
     g.m_lLeftEdge = h[12] - h[9];
     g.m_lRightEdge = h[13] + h[11];
     h[3] = static_cast<std::int16_t>(t);
-    batch.save(&doc->m_file, static_cast<int>(t), &g);
+    if (batch.write && batch.flush) {
+      if (batch.write(&doc->m_file, static_cast<int>(t), &g) != 0 && writeFailure == 0) writeFailure = static_cast<int>(t);
+      written = true;
+    } else {
+      batch.save(&doc->m_file, static_cast<int>(t), &g);
+    }
   }
 };
 
@@ -462,6 +469,16 @@ void FontAdminFrm::ImportFromDialog(CDataManagementDlg& dlg) {
           if (from <= n && n <= to) copier.Copy(source, n, n + offset, f, supersede);
       }
     }
+  }
+  // Characters written into the buffer reach the file in one flush.
+  if (copier.written) {
+    const int status = m_table.batch->flush(&doc->m_file);
+    if (copier.writeFailure != 0)
+      AfxMessageBox(doc->UnwrittenCharacterText(copier.writeFailure, -1), MB_OK | MB_ICONSTOP);
+    else if (status != 0)
+      AfxMessageBox(Format("The imported characters could not be written into %s (status %d).",
+                           doc->m_file.m_szFileName, status),
+                    MB_OK | MB_ICONSTOP);
   }
   // The window's font is opened again and the font view shows its characters from the top.
   ReopenFont();
