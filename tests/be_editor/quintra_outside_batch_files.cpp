@@ -35,16 +35,6 @@ FontAdminFrm* OpenAdministration() {
   return dynamic_cast<FontAdminFrm*>(view->m_pFontAdminFrame);
 }
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-std::vector<std::string> MessagesOf(const Driver& d) {
-  std::vector<std::string> out;
-  for (const Seen& s : d.seen)
-    if (s.kind == "message") out.push_back(s.text);
-  return out;
-}
 // The Merge Composites dialog filled in: file input, or the two lists with an accent.
 Driver::Answer MergeFromFile(const std::string& file) {
   return [file](QWidget* w) {

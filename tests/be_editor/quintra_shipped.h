@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -75,6 +77,18 @@ inline bool Choose(const char* menu, const char* item) {
       return true;
     }
   return false;
+}
+// The bytes of a file (empty when it cannot be read).
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+// The texts of the message boxes the driver answered, in order.
+inline std::vector<std::string> MessagesOf(const Driver& d) {
+  std::vector<std::string> out;
+  for (const Seen& s : d.seen)
+    if (s.kind == "message") out.push_back(s.text);
+  return out;
 }
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
