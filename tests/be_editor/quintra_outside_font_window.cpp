@@ -358,7 +358,8 @@ TEST_F(QuintraFontWindow, CellsAgreeWithFreeTypeAtDevicePixelRatioTwo) {
 }
 
 // The font window's commands in the main frame's update pass: those of the window on
-// (the Proof toggle with its check mark), those of windows not built yet off; File>
+// (the Proof toggle with its check mark, View>Font Administration), those of windows
+// not built yet off; File>
 // Select Character lists the font in the main frame's chooser.
 TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
   const std::string font = dir / "menu.be";
@@ -379,7 +380,7 @@ TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
                           {quintra::ID_WINDOW_CLOSE_ALL, TRUE},
                           {quintra::ID_FILE_EXPORT_FONT, TRUE},
                           {quintra::ID_PROOF_TOGGLE, TRUE},
-                          {quintra::ID_VIEW_FONT_ADMINISTRATION, FALSE},
+                          {quintra::ID_VIEW_FONT_ADMINISTRATION, TRUE},
                           {quintra::ID_EDIT_METRICS_EDITOR, FALSE},
                           {quintra::ID_EDIT_METRICS_TABLE, FALSE}};
     for (const Item& item : items) EXPECT_EQ(main->QueryCommand(item.id).m_bEnabled, item.enabled) << item.id;
