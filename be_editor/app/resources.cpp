@@ -11,6 +11,7 @@
 #include "panelry_resources.h"
 #include "quintra_frames.h"
 #include "quintra_resources.h"
+#include "quintra_view.h"
 #include "splash_wnd.h"
 #include "quintra_preferences.h"
 #include "string_table.h"
@@ -230,6 +231,13 @@ void RegisterMenus() {
           {32799, "&Merge\tCtrl+M"}, {}, {32771, "Select &all\tCtrl+A"}, {},
           {194, "Change Font &Header...\tCtrl+Shift+F"}, {32791, "&Metrics Editor\tCtrl+K"}, {32797, "Metrics &Table"}}},
         fontView,
+        // The font administration window's Batch menu (the font window leaves it grey).
+        {0, "&Batch",
+         {{quintra::ID_BATCH_IMPORT, "Import (&Data Management)..."},
+          {},
+          {quintra::ID_BATCH_MERGE_COMPOSITES, "Merge C&omposites..."},
+          {quintra::ID_BATCH_REPLACE_BASE_CHARACTERS, "Replace &Base Characters..."},
+          {quintra::ID_BATCH_EPS_OUTPUT, "EPS O&utput..."}}},
         fontWindow,
         HelpMenu()}});
   std::vector<MenuItemResource> tools;

@@ -2,6 +2,7 @@
 
 #include "archive_dialogs.h"
 #include "dialog_styles.h"
+#include "font_admin_composites.h"
 #include "merge_character_dlg.h"
 #include "string_table.h"
 
@@ -50,7 +51,8 @@ void RegisterBatchDialogResources() {
   });
   platform::RegisterDialogTemplates({MergeCompositesTemplate(),
                                      editorkit::DataManagementTemplate(IDD_BE_DATA_IMPORT, "Data Import "),
-                                     editorkit::MetricsTemplate(IDD_BE_METRICS, "Metrics")});
+                                     editorkit::MetricsTemplate(IDD_BE_METRICS, "Metrics"),
+                                     editorkit::ReplaceCompositeTemplate()});
   editorkit::RegisterArchiveDialogResources("Open font from archive", "Save font into archive");
 }
 

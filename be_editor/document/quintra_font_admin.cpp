@@ -4,7 +4,11 @@
 // view's side of it (View>Font Administration toggles it).
 #include "cha_table.h"
 #include "be_records.h"
+#include "be_small_dialogs.h"
+#include "font_admin_composites.h"
 #include "font_admin_window.h"
+#include "quintra_batch_dialogs.h"
+#include "ustral.h"
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
@@ -22,7 +26,23 @@ int BeRecords(const char* command, int& unit, int& number, char* mode, std::int1
   return status;
 }
 void BeRemove(KorrinFileAccessParam* file, int number) { Kerbol_DeleteCharStatus(file, number); }
+
+// The export Batch>EPS Output calls (point model 1: it reads the BE font itself).
+QKtoEPSEntry g_pEpsEntry = &qktoeps_interface;
+QKtoEPSEntry EpsEntry() { return g_pEpsEntry; }
+
+// The BE fonts' batch part: the export reads the font itself (point model 1).
+const editorkit::FontAdminBatchTable kBatch =
+    editorkit::MakeBatchTable<CMergeCompositesDlg, CDataManagementDlg, CBEtoEPSDlg>(
+        Kerbol_GetCharKXYStatus, Kerbol_SaveCharKXY, Kerbol_WriteCharKXYStatus, Kerbol_SaveFontStatus, EpsEntry, 1,
+        {ID_BATCH_MERGE_COMPOSITES, ID_BATCH_REPLACE_BASE_CHARACTERS, ID_BATCH_EPS_OUTPUT, ID_BATCH_IMPORT});
 }  // namespace
+
+QKtoEPSEntry SetEpsExportEntry(QKtoEPSEntry entry) {
+  QKtoEPSEntry before = g_pEpsEntry;
+  g_pEpsEntry = entry;
+  return before;
+}
 
 const editorkit::FontAdminTable& BeFontAdminTable() {
   static const char kName[11] = {'c', 'l', 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -44,7 +64,8 @@ const editorkit::FontAdminTable& BeFontAdminTable() {
                                                25,
                                                true,
                                                IDR_QUINTRATYPE,
-                                               &cha_table_keys()};
+                                               &cha_table_keys(),
+                                               &kBatch};
   return table;
 }
 

@@ -20,10 +20,16 @@
 #include "qk_char_data.h"
 #include "editor_model.h"
 #include "cha_list.h"
+#include "ustral_run.h"
+
+struct CompositeEntry;
 
 namespace editorkit {
 class CFontDocument;
 class FontAdminFrm;
+class CMergeCompositesDlg;
+class CDataManagementDlg;
+class CEpsOutputDlg;
 }  // namespace editorkit
 
 // Command ids of the window (menu 129 and its popup menu).
@@ -44,6 +50,54 @@ struct CodePageName {
   const char* key;
   const char* name;
 };
+
+// What a program gives the window's Batch menu for Merge Composites, Replace Base
+// Characters, EPS Output and Import (Data Management): the kind's character read and
+// write with their statuses, the program's dialogs, its EPS export and its command ids.
+struct FontAdminBatchTable {
+  // 0 when the character was read; a character the font does not hold is not 0.
+  int (*readStatus)(KorrinFileAccessParam*, int, QKCharData*);
+  // Writes the glyph as that character, replacing one of the same number.
+  void (*save)(KorrinFileAccessParam*, int, QKCharData*);
+  // The same into the buffer only (the status), and the flush of the buffer once the
+  // import has written all its characters; null: every character is saved on its own.
+  int (*write)(KorrinFileAccessParam*, int, QKCharData*);
+  int (*flush)(KorrinFileAccessParam*);
+  std::unique_ptr<CMergeCompositesDlg> (*mergeDialog)(CWnd* parent);
+  std::unique_ptr<CDataManagementDlg> (*importDialog)(CWnd* parent);
+  std::unique_ptr<CEpsOutputDlg> (*epsDialog)(CWnd* parent);
+  // The installed export (null: EPS Output is disabled), and the point model it is
+  // called with (0 QK fonts, 1 BE fonts).
+  ustral::ExportEntry (*epsEntry)();
+  int epsPointModel;
+  UINT mergeCommand, replaceBaseCommand, epsCommand, importCommand;
+};
+
+// The command ids of the batch part, and the batch part of a program made from its
+// dialog classes Merge, Import and Eps (derived from the shared ones).
+struct BatchCommands {
+  UINT merge, replaceBase, eps, import;
+};
+template <typename Merge, typename Import, typename Eps>
+FontAdminBatchTable MakeBatchTable(int (*readStatus)(KorrinFileAccessParam*, int, QKCharData*),
+                                   void (*save)(KorrinFileAccessParam*, int, QKCharData*),
+                                   int (*write)(KorrinFileAccessParam*, int, QKCharData*),
+                                   int (*flush)(KorrinFileAccessParam*), ustral::ExportEntry (*epsEntry)(),
+                                   int epsPointModel, BatchCommands ids) {
+  return {readStatus,
+          save,
+          write,
+          flush,
+          [](CWnd* parent) -> std::unique_ptr<CMergeCompositesDlg> { return std::make_unique<Merge>(parent); },
+          [](CWnd* parent) -> std::unique_ptr<CDataManagementDlg> { return std::make_unique<Import>(parent); },
+          [](CWnd* parent) -> std::unique_ptr<CEpsOutputDlg> { return std::make_unique<Eps>(parent); },
+          epsEntry,
+          epsPointModel,
+          ids.merge,
+          ids.replaceBase,
+          ids.eps,
+          ids.import};
+}
 
 // What one program's font kind gives the font administration window: a constant table.
 struct FontAdminTable {
@@ -75,6 +129,8 @@ struct FontAdminTable {
   bool bezierOutlines;
   // --- the frame's menu resource
   UINT frameResource;
+  // --- the Batch menu's composites, EPS and import commands (null: not offered here)
+  const FontAdminBatchTable* batch = nullptr;
   // --- the column names of the program's character layout (CHA) files; null: the
   // suite's own.
   const ChaKeyNames* layoutNames = nullptr;
@@ -264,6 +320,27 @@ class FontAdminFrm : public CMDIChildWnd {
   // command is over (nothing more is written).
   BOOL ReopenFont(BOOL closeFirst = TRUE);
 
+  // --- Batch: composites, EPS output and import (through the table's batch part)
+  void OnBatchMergeComposites();
+  void OnBatchReplaceBaseCharacters();
+  void OnBatchEPSOutput();
+  void OnBatchImport();
+  // Builds and stores the composites the dialog names, then reopens the font.
+  void MergeComposites(const CMergeCompositesDlg& dlg);
+  // Puts each chosen entry's base contours into its composite (both must be in the font).
+  void ReplaceBaseCharacters(const CompositeEntry* entries, int count);
+  // Exports the characters the dialog chooses as EPS files beside the font (the font's
+  // path without its extension as the base); the export's status.
+  int ExportEps(const CEpsOutputDlg& dlg);
+  // Runs the installed EPS export on the font with the handler's five buffers (two of
+  // 2,000,000 bytes, two of 120,000 and one of 60,000) and ten work buffers of its own;
+  // the export's status, or -1 when no export is installed.
+  int RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile, int first,
+                 int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds);
+  // Batch>Import after its dialog: copies from the dialog's source, or carries out the
+  // run file it names.
+  void ImportFromDialog(CDataManagementDlg& dlg);
+
   // --- printing
   void OnFilePrint();
   void PrintFontTable(CDC* dc, const CRect& drawRect);
@@ -303,6 +380,11 @@ class FontAdminFrm : public CMDIChildWnd {
   std::vector<CFontDocument*> OpenDocuments() const;
   // The clipboard font's file.
   std::string ClipboardPath() const;
+  void MapBatchCommands();
+  // TRUE (the user told that nothing is done) when the font is open only for reading,
+  // or there is no font.
+  bool RefuseReadOnly(const char* what);
+  void ReadOrEmpty(int number, QKCharData& glyph);
   const FontAdminTable& m_table;
   CFontDocument* m_pDocument = nullptr;
   FontHost* m_pHost = nullptr;

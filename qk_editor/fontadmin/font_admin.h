@@ -1,5 +1,6 @@
 // Velmora's font administration window: the shared window on the QK kind's table, with
-// the document and font view of the QK editor and the window's Batch menu.
+// the document and font view of the QK editor and the window's Batch menu (its
+// composites, EPS and import commands through the table's batch part).
 #pragma once
 #include <functional>
 #include <vector>
@@ -30,6 +31,11 @@ extern int g_nBatchScaleOrigin, g_nBatchItalicAngle, g_nBatchRotateAngle;
 
 using editorkit::FontAdminClient;
 
+namespace velmora {
+// The QK kind's table with Velmora's Batch dialogs, commands and EPS export.
+const editorkit::FontAdminTable& FontAdminTable();
+}  // namespace velmora
+
 class FontAdminFrm : public editorkit::FontAdminFrm {
   DECLARE_DYNCREATE(FontAdminFrm)
  public:
@@ -49,7 +55,6 @@ class FontAdminFrm : public editorkit::FontAdminFrm {
   void OnMirrorLeftRight();
   void OnMirrorTopBottom();
   void OnBatchMetrics();
-  void OnBatchImport();
   // The characters a batch run visits: the numbers of the selected cells in grid order
   // (a character two cells stand for comes twice; cells without a character number are
   // left out), or every character of the index in index order when no cell is selected.
@@ -59,21 +64,6 @@ class FontAdminFrm : public editorkit::FontAdminFrm {
   // that cannot be read is skipped (nothing is written for it). Nothing is written into
   // a font open only for reading. Returns the number of characters written.
   int RunBatch(const std::function<void(QKCharData&)>& operation);
-  // Batch>Import (Data Management) after its dialog: copies from the dialog's source,
-  // or carries out the run file it names.
-  void ImportFromDialog(class CDataManagementDlg& dlg);
-  // Batch>Merge Composites, Replace Base Characters and EPS Output.
-  void OnBatchMergeComposites();
-  void OnBatchReplaceBaseCharacters();
-  void OnBatchEPSOutput();
-  // Builds and stores the composites the dialog names, then reopens the font.
-  void MergeComposites(const class CMergeCompositesDlg& dlg);
-  // Runs the installed EPS export on the font with the handler's five buffers (two of
-  // 2,000,000 bytes, two of 120,000 and one of 60,000) and ten work buffers of its own;
-  // the export's status, or -1 when no export is installed.
-  int RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile, int first,
-                 int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds);
-
   CVelmoraDoc* m_pFontDoc = nullptr;
   CVelmoraView* m_pFontView = nullptr;
 };

@@ -2,13 +2,31 @@
 // and view, its Batch menu, and the font view's side of the window (its toggle, the
 // current view, the close).
 #include "batch_composites.h"
+#include "batch_import.h"
 #include "font_admin.h"
+#include "lodrix.h"
 #include "metrics_editor.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
 
-FontAdminFrm::FontAdminFrm() : editorkit::FontAdminFrm(editorkit::QkFontAdminTable()) {
+namespace {
+const editorkit::FontAdminBatchTable kBatch =
+    editorkit::MakeBatchTable<CMergeCompositesDlg, CDataManagementDlg, CQKtoEPSDlg>(
+        Lodrix_GetCharKXYStatus, Lodrix_SaveCharKXY, nullptr, nullptr, velmora::GetQKtoEPSEntry, 0,
+        {ID_BATCH_MERGE_COMPOSITES, ID_BATCH_REPLACE_BASE_CHARACTERS, ID_BATCH_EPS_OUTPUT, ID_BATCH_IMPORT});
+}  // namespace
+
+const editorkit::FontAdminTable& velmora::FontAdminTable() {
+  static const editorkit::FontAdminTable table = [] {
+    editorkit::FontAdminTable t = editorkit::QkFontAdminTable();
+    t.batch = &kBatch;
+    return t;
+  }();
+  return table;
+}
+
+FontAdminFrm::FontAdminFrm() : editorkit::FontAdminFrm(velmora::FontAdminTable()) {
   MapCommand(ID_BATCH_SCALE, 0, [this] { OnBatchScale(); });
   MapCommand(ID_BATCH_CONTOURING, 0, [this] { OnBatchContouring(); });
   MapCommand(ID_BATCH_HIDDEN_LINE, 0, [this] { OnBatchHiddenLine(); });
@@ -18,13 +36,6 @@ FontAdminFrm::FontAdminFrm() : editorkit::FontAdminFrm(editorkit::QkFontAdminTab
   MapCommand(ID_BATCH_MIRROR_LEFT_RIGHT, 0, [this] { OnMirrorLeftRight(); });
   MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
   MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
-  MapCommand(ID_BATCH_IMPORT, 0, [this] { OnBatchImport(); });
-  MapCommand(ID_BATCH_MERGE_COMPOSITES, 0, [this] { OnBatchMergeComposites(); });
-  MapCommand(ID_BATCH_REPLACE_BASE_CHARACTERS, 0, [this] { OnBatchReplaceBaseCharacters(); });
-  MapCommand(ID_BATCH_EPS_OUTPUT, 0, [this] { OnBatchEPSOutput(); });
-  // EPS Output needs an installed export.
-  platform::MapUpdateCommandUI(this, ID_BATCH_EPS_OUTPUT,
-                               [](CCmdUI* ui) { ui->Enable(velmora::GetQKtoEPSEntry() != nullptr); });
 }
 
 void FontAdminFrm::Attach(editorkit::CFontDocument* doc, editorkit::FontHost* host) {

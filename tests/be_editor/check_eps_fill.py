@@ -4,7 +4,7 @@ Ghostscript (pngmono) and the font's outline filled at the same size, both cut t
 ink; prints the intersection over union and fails below the limit. With --tiff the
 binary header's TIFF preview must open in PIL.
 
-usage: check_eps_fill.py file.eps font.otf glyph-name [--tiff] [--limit 0.98]"""
+usage: check_eps_fill.py file.eps font.otf|font.pfb glyph-name [--tiff] [--limit 0.98]"""
 import io
 import os
 import struct
@@ -13,6 +13,7 @@ import sys
 import tempfile
 
 from check_font_areas import FlatPen
+from fontTools.t1Lib import T1Font
 from fontTools.ttLib import TTFont
 from PIL import Image, ImageChops, ImageDraw
 
@@ -73,7 +74,8 @@ def main():
         sys.exit("Ghostscript drew nothing")
     ink = ink.crop(box)
     w, h = ink.size
-    glyphs = TTFont(font).getGlyphSet()
+    # A Type 1 font (PFB or PFA) through fontTools' own reader.
+    glyphs = T1Font(font).getGlyphSet() if font.lower().endswith((".pfb", ".pfa")) else TTFont(font).getGlyphSet()
     pen = FlatPen(glyphs)
     glyphs[name].draw(pen)
     iou = ink_iou(ink, pen.contours)

@@ -69,16 +69,6 @@ std::vector<std::uint8_t> ClipboardBytes() {
   const QByteArray b = d->data(kBeMime);
   return std::vector<std::uint8_t>(b.begin(), b.end());
 }
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-std::vector<std::string> Messages(const Driver& d) {
-  std::vector<std::string> out;
-  for (const Seen& s : d.seen)
-    if (s.kind == "message") out.push_back(s.text);
-  return out;
-}
 // Opens the administration window of the active font window from its View menu.
 FontAdminFrm* OpenAdmin() {
   CQuintraView* view = FontView();
@@ -298,7 +288,7 @@ TEST_F(QuintraFontAdmin, CopyPasteAndDeleteBetweenTwoFonts) {
   });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
-  const std::vector<std::string> m = Messages(d);
+  const std::vector<std::string> m = MessagesOf(d);
   EXPECT_TRUE(m.empty()) << m.front();
 }
 
@@ -311,7 +301,7 @@ TEST_F(QuintraFontAdmin, AReadOnlyFontAndAMissingClipboardFileRefuse) {
   ASSERT_TRUE(be_fonts::Make(a, be_fonts::Shapes({65, 66}), {{QKFontHeader::kBodySize, 1000}}));
   ASSERT_TRUE(be_fonts::Make(ro, be_fonts::Shapes({70, 71}), {{QKFontHeader::kBodySize, 1000}}));
   ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
-  const std::string before = Bytes(ro);
+  const std::string before = FileBytes(ro);
   Driver d;
   FontAdminFrm* fa = nullptr;
   d.Then([&] {
@@ -368,8 +358,8 @@ TEST_F(QuintraFontAdmin, AReadOnlyFontAndAMissingClipboardFileRefuse) {
   });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
-  EXPECT_EQ(Bytes(ro), before) << "the read-only font byte for byte";
-  const std::vector<std::string> m = Messages(d);
+  EXPECT_EQ(FileBytes(ro), before) << "the read-only font byte for byte";
+  const std::vector<std::string> m = MessagesOf(d);
   auto has = [&m](const std::string& part) {
     return std::any_of(m.begin(), m.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
   };
@@ -406,7 +396,7 @@ TEST_F(QuintraFontAdmin, AVanishedFontIsNotMadeAnew) {
     Quit();
   });
   RunShipped({}, d);
-  const std::vector<std::string> m = Messages(d);
+  const std::vector<std::string> m = MessagesOf(d);
   ASSERT_EQ(m.size(), 1u);
   EXPECT_NE(m[0].find("could not be opened again"), std::string::npos) << m[0];
 }

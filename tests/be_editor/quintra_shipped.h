@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -120,6 +122,18 @@ inline bool Choose(const std::vector<std::string>& path) {
   return true;
 }
 
+// The bytes of a file (empty when it cannot be read).
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+// The texts of the message boxes the driver answered, in order.
+inline std::vector<std::string> MessagesOf(const Driver& d) {
+  std::vector<std::string> out;
+  for (const Seen& s : d.seen)
+    if (s.kind == "message") out.push_back(s.text);
+  return out;
+}
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);

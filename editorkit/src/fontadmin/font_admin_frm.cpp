@@ -78,6 +78,7 @@ FontAdminFrm::FontAdminFrm(const FontAdminTable& table) : m_table(table) {
   platform::MapUpdateCommandUI(this, ID_FONTADMIN_PASTE, clipboard);
   platform::MapUpdateCommandUI(this, ID_EDIT_PASTE_BY_CHAR_NUMBER, clipboard);
   platform::MapUpdateCommandUI(this, ID_EDIT_MERGE, clipboard);
+  MapBatchCommands();
 }
 
 FontAdminFrm::~FontAdminFrm() { platform::ForgetUpdateHandlers(this); }

@@ -1,5 +1,6 @@
 // Batch>Merge Composites, Batch>Replace Base Characters and Batch>EPS Output of the font
-// administration window. All three act on the font file directly.
+// administration window, on the file library of the program's kind. All three act on
+// the font file directly.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -7,57 +8,63 @@
 
 #include "afx_file.h"
 #include "afx_input.h"
-#include "batch_composites.h"
+#include "batch_dialogs.h"
 #include "contour_replacement.h"
 #include "corvex_merge.h"
-#include "font_admin.h"
+#include "eps_output_dlg.h"
+#include "font_admin_composites.h"
+#include "font_admin_import.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "global_memory.h"
 #include "locked_blocks.h"
-#include "lodrix.h"
 #include "parameter_dialogs.h"
 #include "text_lines.h"
-#include "ustral.h"
-#include "ustral_run.h"
-#include "velmora.h"
 
+namespace editorkit {
 namespace {
-// The export Batch>EPS Output calls.
-QKtoEPSEntry g_pQKtoEPSEntry = nullptr;
-
 // Sizes of the export's buffers.
 constexpr SIZE_T kIOBlock = 2000000, kPointBlock = 120000, kKindBlock = 60000;
+}  // namespace
+
+void FontAdminFrm::MapBatchCommands() {
+  const FontAdminBatchTable* batch = m_table.batch;
+  if (!batch) return;
+  MapCommand(batch->mergeCommand, 0, [this] { OnBatchMergeComposites(); });
+  MapCommand(batch->replaceBaseCommand, 0, [this] { OnBatchReplaceBaseCharacters(); });
+  MapCommand(batch->epsCommand, 0, [this] { OnBatchEPSOutput(); });
+  MapCommand(batch->importCommand, 0, [this] { OnBatchImport(); });
+  // EPS Output needs an installed export.
+  platform::MapUpdateCommandUI(this, batch->epsCommand,
+                               [batch](CCmdUI* ui) { ui->Enable(batch->epsEntry && batch->epsEntry() != nullptr); });
+}
+
+bool FontAdminFrm::RefuseReadOnly(const char* what) {
+  if (!m_pDocument || m_bFontLost) return true;
+  if (!m_pDocument->m_bReadOnly) return false;
+  AfxMessageBox("The font " + m_pDocument->GetPathName().str() + " is open only for reading: " + what, MB_OK);
+  return true;
+}
 
 // Reads a character into a fresh glyph; a character the font does not hold (or that
 // cannot be read) leaves the glyph without points.
-void ReadOrEmpty(KorrinFileAccessParam& file, int number, QKCharData& glyph) {
-  if (Lodrix_GetCharKXYStatus(&file, number, &glyph) != 0) glyph.FreeArrays();
+void FontAdminFrm::ReadOrEmpty(int number, QKCharData& glyph) {
+  if (m_table.batch->readStatus(&m_pDocument->m_file, number, &glyph) != 0) glyph.FreeArrays();
 }
-
-using heptal::LockedBlocks;
-}  // namespace
-
-QKtoEPSEntry velmora::SetQKtoEPSEntry(QKtoEPSEntry entry) {
-  QKtoEPSEntry before = g_pQKtoEPSEntry;
-  g_pQKtoEPSEntry = entry;
-  return before;
-}
-
-QKtoEPSEntry velmora::GetQKtoEPSEntry() { return g_pQKtoEPSEntry; }
-
-QKtoEPSEntry velmora::DefaultQKtoEPSEntry() { return &qktoeps_interface; }
 
 // ------------------------------------------------------------------ Merge Composites
 
 void FontAdminFrm::OnBatchMergeComposites() {
-  if (!m_pFontDoc || m_pFontDoc->m_bReadOnly) return;
-  CMergeCompositesDlg dlg(this);
-  if (dlg.DoModal() != IDOK) return;
-  MergeComposites(dlg);
+  if (!m_pDocument || !m_table.batch || RefuseReadOnly("no composite is built.")) return;
+  const std::unique_ptr<CMergeCompositesDlg> dlg = m_table.batch->mergeDialog(this);
+  if (dlg->DoModal() != IDOK) return;
+  MergeComposites(*dlg);
 }
 
 void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
+  if (!m_pDocument || !m_table.batch || RefuseReadOnly("no composite is built.")) return;
   const int mode = dlg.m_nMergeMode + 1, keep = dlg.m_bKeepWidth;
-  KorrinFileAccessParam& file = m_pFontDoc->m_file;
+  KorrinFileAccessParam& file = m_pDocument->m_file;
   int askBeforeOverwrite = 1, neverOverwrite = 0;
   // Stores the merged glyph as character c after the overwrite question; false when the
   // user cancelled the run.
@@ -85,16 +92,16 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
     }
     glyph.m_header[3] = static_cast<std::int16_t>(c);
     int writeStatus = 0, flushStatus = 0;
-    Lodrix_SaveCharKXY_New(0, &file, c, &glyph, &writeStatus, &flushStatus);
+    m_table.saveNew(0, &file, c, &glyph, &writeStatus, &flushStatus);
     return true;
   };
   // Merges the accents onto the base and stores the result as the composite.
   auto build = [&](int c, int b, const std::vector<int>& accents) {
     QKCharData base;
-    ReadOrEmpty(file, b, base);
+    ReadOrEmpty(b, base);
     for (int a : accents) {
       QKCharData accent;
-      ReadOrEmpty(file, a, accent);
+      ReadOrEmpty(a, accent);
       Corvex_MergeChar(&base, &accent, dlg.m_fX, dlg.m_fY, dlg.m_fYOffset, mode, keep);
     }
     return store(c, base);
@@ -102,6 +109,8 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
   {
     CWaitCursor wait;
     if (dlg.m_bInputFromFile) {
+      // A file that cannot be opened is reported (the class library's file message)
+      // and builds nothing; the font is left as it was.
       try {
         CStdioFile in(dlg.m_strCompositesFile, CFile::modeRead | CFile::typeText);
         CString line;
@@ -135,35 +144,43 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
 // ------------------------------------------------------------------ Replace Base Characters
 
 void FontAdminFrm::OnBatchReplaceBaseCharacters() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument || !m_table.batch) return;
   CReplaceCompositeDlg dlg(nullptr);
   if (dlg.DoModal() != IDOK) return;
   const int count = dlg.m_nComposites;
   const std::unique_ptr<CompositeEntry[]> entries(dlg.TakeEntries());
-  if (entries && !m_pFontDoc->m_bReadOnly) {
-    CWaitCursor wait;
-    KorrinFileAccessParam& file = m_pFontDoc->m_file;
-    for (int i = 0; i < count; ++i) {
-      const CompositeEntry& e = entries[static_cast<std::size_t>(i)];
-      if (!e.selected) continue;
-      // A composite or base the font does not hold is left alone: nothing is made up.
-      QKCharData composite, base;
-      if (Lodrix_GetCharKXYStatus(&file, e.composite, &composite) != 0) continue;
-      if (Lodrix_GetCharKXYStatus(&file, e.base, &base) != 0) continue;
-      Corvex_ReplaceContours(&composite, &base);
-      Lodrix_SaveCharKXY(&file, e.composite, &composite);
-    }
-  }
+  if (entries) ReplaceBaseCharacters(entries.get(), count);
   std::fill(std::begin(m_bRepaint), std::end(m_bRepaint), 1);
   if (m_pClient) m_pClient->Invalidate(TRUE);
+}
+
+void FontAdminFrm::ReplaceBaseCharacters(const CompositeEntry* entries, int count) {
+  if (!entries || !m_table.batch || RefuseReadOnly("no composite is changed.")) return;
+  CWaitCursor wait;
+  KorrinFileAccessParam& file = m_pDocument->m_file;
+  for (int i = 0; i < count; ++i) {
+    const CompositeEntry& e = entries[i];
+    if (!e.selected) continue;
+    // A composite or base the font does not hold is left alone: nothing is made up.
+    QKCharData composite, base;
+    if (m_table.batch->readStatus(&file, e.composite, &composite) != 0) continue;
+    if (m_table.batch->readStatus(&file, e.base, &base) != 0) continue;
+    Corvex_ReplaceContours(&composite, &base);
+    m_table.batch->save(&file, e.composite, &composite);
+  }
 }
 
 // ------------------------------------------------------------------ EPS Output
 
 void FontAdminFrm::OnBatchEPSOutput() {
-  if (!m_pFontDoc) return;
-  CQKtoEPSDlg dlg(nullptr);
-  if (dlg.DoModal() != IDOK) return;
+  if (!m_pDocument || !m_table.batch) return;
+  const std::unique_ptr<CEpsOutputDlg> dlg = m_table.batch->epsDialog(nullptr);
+  if (dlg->DoModal() != IDOK) return;
+  ExportEps(*dlg);
+}
+
+int FontAdminFrm::ExportEps(const CEpsOutputDlg& dlg) {
+  if (!m_pDocument) return -1;
   float params[7] = {dlg.m_fWidth,
                      dlg.m_fHeight,
                      static_cast<float>(dlg.m_nResolution),
@@ -179,16 +196,21 @@ void FontAdminFrm::OnBatchEPSOutput() {
     first = static_cast<int>(dlg.m_nGroupFrom);
     last = static_cast<int>(dlg.m_nGroupTo);
   }
-  const LockedBlocks blocks({kIOBlock, kIOBlock, kPointBlock, kPointBlock, kKindBlock});
-  const std::string fontPath = m_pFontDoc->GetPathName().str();
+  const heptal::LockedBlocks blocks({kIOBlock, kIOBlock, kPointBlock, kPointBlock, kKindBlock});
+  const std::string fontPath = m_pDocument->GetPathName().str();
   const std::string outputBase = composites::OutputBase(fontPath);
   CWaitCursor wait;
-  RunQKtoEPS(fontPath.c_str(), outputBase.c_str(), params, selection, dlg.m_bOneFile, first, last,
-             dlg.m_bAllowOverwrite, blocks[0], blocks[1], blocks[2], blocks[3], blocks[4]);
+  return RunQKtoEPS(fontPath.c_str(), outputBase.c_str(), params, selection, dlg.m_bOneFile, first, last,
+                    dlg.m_bAllowOverwrite, blocks[0], blocks[1], blocks[2], blocks[3], blocks[4]);
 }
 
 int FontAdminFrm::RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile,
-                            int first, int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds) {
-  return ustral::RunQKtoEPS(velmora::GetQKtoEPSEntry(), fontPath, outputBase, params, selection, oneFile, first,
-                            last, overwrite, io, points, x, y, kinds);
+                             int first, int last, int overwrite, void* io, void* points, void* x, void* y,
+                             void* kinds) {
+  const FontAdminBatchTable* batch = m_table.batch;
+  const QKtoEPSEntry entry = batch && batch->epsEntry ? batch->epsEntry() : nullptr;
+  return ustral::RunQKtoEPS(entry, fontPath, outputBase, params, selection, oneFile, first, last, overwrite, io,
+                            points, x, y, kinds, batch ? batch->epsPointModel : 0);
 }
+
+}  // namespace editorkit
