@@ -64,8 +64,8 @@ const editorkit::FontAdminTable& BeFontAdminTable() {
                                                25,
                                                true,
                                                IDR_QUINTRATYPE,
-                                               &cha_table_keys(),
-                                               &kBatch};
+                                               &kBatch,
+                                               &cha_table_keys()};
   return table;
 }
 
