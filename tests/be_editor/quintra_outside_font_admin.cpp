@@ -638,7 +638,7 @@ TEST_F(QuintraFontAdmin, ALayoutFileThatCannotBeReadKeepsThePreviousOne) {
   });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
-  const std::vector<std::string> m = Messages(d);
+  const std::vector<std::string> m = MessagesOf(d);
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0], "Sorry, cannot open " + bad);
   EXPECT_EQ(after, before) << "the previous layout file stays";
