@@ -93,6 +93,11 @@ void quintra::QuintraModel::DrawCharacterOutline(CDC* dc, QKCharData* glyph, COL
 
 std::string quintra::QuintraModel::MessageText(UINT id) const { return AfxLoadString(id); }
 
+bool quintra::QuintraModel::ArchiveDialogsEnabled() const {
+  const CQuintraApp* app = QuintraApp();
+  return app && app->IsArchiveDialogEnabled();
+}
+
 // ------------------------------------------------------------------ command line
 
 void quintra::ParseCommandLine(int argc, const char* const* argv, CommandLine& info) {
@@ -167,6 +172,8 @@ BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
   quintra::CommandLine cmd;
   quintra::ParseCommandLine(argc, argv, cmd);
   CSplashWnd::EnableSplashScreen(cmd.m_bShowSplash ? TRUE : FALSE);
+  std::string archives;
+  m_bArchiveDialog = Registry().ReadString(kRegistryKey, "ArchiveDialog", archives) && archives == "1" ? 1 : 0;
   // One document type: a BE font (".be") in a font window of cells.
   m_pDocTemplate = new CMultiDocTemplate(quintra::IDR_QUINTRATYPE, RUNTIME_CLASS(CQuintraDoc),
                                          RUNTIME_CLASS_IN(quintra, CChildFrame), RUNTIME_CLASS(CQuintraView));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "afx_dialog.h"
+#include "archive_dialogs.h"
 #include "kerbol.h"
 #include "qk_editor_dialogs.h"
 #include "quintra_app.h"
@@ -52,10 +53,19 @@ editorkit::AppCommandHost CQuintraApp::CommandHost() {
 
 void CQuintraApp::OnFileNew() { editorkit::RunFileNew(CommandSpec(), CommandHost()); }
 
-// The framework's open prompt; a path of another kind is refused, a read-only font
-// opens read-only (the file's permissions decide, as the document's open finds them).
+// The framework's open prompt, or a BE font of an archive when the archive dialogs are
+// on; a path of another kind is refused, a read-only font opens read-only (the file's
+// permissions decide, as the document's open finds them).
 void CQuintraApp::OnFileOpen() {
-  const std::string path = editorkit::AskFontToOpen(m_pDocTemplate);
+  std::string path;
+  if (m_bArchiveDialog) {
+    COpenFromArchiveDlg archive(m_pMainWnd);
+    archive.m_strMask1 = "*.be";
+    if (archive.DoModal() != IDOK) return;
+    path = archive.m_strPath.str();
+  } else {
+    path = editorkit::AskFontToOpen(m_pDocTemplate);
+  }
   if (path.empty()) return;
   editorkit::OpenFontOfKind(path, CommandSpec(), CommandHost());
 }

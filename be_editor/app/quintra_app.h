@@ -37,6 +37,7 @@ class QuintraModel : public editorkit::FontModel {
   void ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
   void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const override;
   std::string MessageText(UINT id) const override;
+  bool ArchiveDialogsEnabled() const override;
 };
 
 // The command line: the platform's, with the shell's print-to verb ("/pt file printer
@@ -74,6 +75,9 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   // A new, empty character n in the font of the current font view (one of that number
   // is replaced); its cell is selected. FALSE without a current font view.
   BOOL CreateCharacterWindow(int number);
+  // Non-zero when File>Open and Save As go through the archive dialogs: the machine-wide
+  // value ArchiveDialog read "1" at start (only read: this program never writes it).
+  int IsArchiveDialogEnabled() const { return m_bArchiveDialog; }
   // The font of the current font view, and whether it holds character n.
   editorkit::CFontDocument* FontViewDocument() const;
   bool FontViewHolds(int number) const;
@@ -94,6 +98,7 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   std::vector<CFrameWnd*> m_charFrameList;
   CFrameWnd* m_pCurrentCharFrame = nullptr;
   int m_nFontsOpened = 0;  // raised by each open, never lowered
+  int m_bArchiveDialog = 0;
   // The Proof flag of printing (command 32851): the proof text rather than every character.
   int m_bProof = 0;
   // The proof text of the font window's printing: kept while the program runs.

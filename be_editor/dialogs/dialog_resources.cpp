@@ -10,6 +10,7 @@
 #include "be_function_dialogs.h"
 #include "quintra_dialogs.h"
 #include "quintra_setting_text.h"
+#include "quintra_batch_dialogs.h"
 #include "select_character_dlg.h"
 #include "quintra_resources.h"
 #include "string_table.h"
@@ -99,6 +100,8 @@ void quintra::RegisterDialogResources() {
   // The Printing Options of the font window (template 122) and its proof text dialog.
   editorkit::RegisterPrintingDialogResources(122);
   quintra::RegisterSettingTextDialog();
+  // The font administration's Batch dialogs and the archive dialogs of the file choice.
+  quintra::RegisterBatchDialogResources();
   platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"},
                              {IDS_CHARACTER_EXISTS, "Character exist already (Overwrite?)"},
                              {IDS_FIRST_CREATE_FONT, "You should first create new font file,\nor open one exist font file!"},

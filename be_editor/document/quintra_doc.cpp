@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "afx_file.h"
+#include "archive_dialogs.h"
 #include "app_commands.h"
 #include "app_commands.h"
 #include "heptal.h"
@@ -72,6 +73,17 @@ void CQuintraDoc::MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize
 }
 
 void CQuintraDoc::OnFileSaveFontAs() {
+  const CQuintraApp* app = QuintraApp();
+  if (app && app->IsArchiveDialogEnabled()) {
+    // Into an archive: the name keeps the ".be" of the mask; a file there is replaced
+    // only when the user agrees.
+    CSaveToArchiveDlg archive(nullptr);
+    archive.m_strMask1 = "*.be";
+    archive.m_bConfirmReplace = 1;
+    if (archive.DoModal() != IDOK || archive.m_strPath.IsEmpty()) return;
+    SaveFontAs(archive.m_strPath.str());
+    return;
+  }
   CString dir = GetPathName();
   CString defExt = ".be";
   CString patterns[2] = {"*.be;BEFO", "*.*;****"};

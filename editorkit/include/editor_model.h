@@ -96,6 +96,10 @@ class FontModel {
   virtual void ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const = 0;
   virtual void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const = 0;
   virtual std::string MessageText(UINT id) const = 0;
+
+  // --- the choice of font files: through the archive dialogs rather than the file
+  // dialog (the machine-wide switch the program read at start).
+  virtual bool ArchiveDialogsEnabled() const { return false; }
 };
 
 // The model of the running program (none before it installs one).

@@ -7,6 +7,7 @@
 // such a font is refused with its message and the font shown before stays.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
@@ -28,6 +29,12 @@ enum : int {
   IDC_MC_RSB_RSB = 1042, IDC_MC_LSB_RSB = 1013, IDC_MC_RSB_LSB = 1044, IDC_MC_CENTER_WIDTH = 1045,
   IDC_MC_CENTER_TOTAL = 1125, IDC_MC_NUMERIC = 1043, IDC_MC_BROWSE = 1035,
 };
+// The "Adjustement" box of the merge dialogs (Merge Character, Merge Composites), its
+// top edge at `top`: the seven placements, the X and Y of "Numeric :" and the box
+// "Options " with "y-Offset" and "Keep CharacterWidth " inside it (the controls' ids
+// are the same in every such dialog).
+std::vector<ControlTemplate> MergeAdjustmentControls(int top);
+
 // The unit of the dialog's own font record.
 constexpr int kMergeSourceUnit = 15;
 

@@ -146,52 +146,12 @@ void velmora::RegisterCompositeDialogResources() {
 
 // ------------------------------------------------------------------ Merge Composites
 
-CMergeCompositesDlg::CMergeCompositesDlg(CWnd* parent) : CDialog(IDD_MERGE_COMPOSITES, parent) {
-  MapCommand(IDC_MCOMP_BROWSE, BN_CLICKED, [this] { OnButton1035(); });
-}
+namespace {
+constexpr editorkit::MergeCompositesForm kMergeCompositesForm{IDD_MERGE_COMPOSITES, IDS_SELECT_COMPOSITES_FILE,
+                                                              IDS_GIVE_BASE_AND_COMPOSITE, IDS_GIVE_ACCENT};
+}  // namespace
 
-void CMergeCompositesDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, IDC_MCOMP_X, m_fX);
-  DDX_Text(dx, IDC_MCOMP_Y, m_fY);
-  DDX_Check(dx, IDC_MCOMP_KEEP_WIDTH, m_bKeepWidth);
-  DDX_Radio(dx, IDC_MCOMP_MODE, m_nMergeMode);
-  DDX_Text(dx, IDC_MCOMP_Y_OFFSET, m_fYOffset);
-  DDX_Text(dx, IDC_MCOMP_ACCENT, m_nAccent);
-  DDX_Text(dx, IDC_MCOMP_FILE, m_strCompositesFile);
-  DDX_Text(dx, IDC_MCOMP_BASE_CHARS, m_strBaseChars);
-  DDX_Text(dx, IDC_MCOMP_COMPOSITES, m_strComposites);
-  DDX_Check(dx, IDC_MCOMP_FROM_FILE, m_bInputFromFile);
-}
-
-void CMergeCompositesDlg::OnButton1035() {
-  if (!UpdateData(TRUE)) return;
-  CFileDialog fd(TRUE, "*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Compsites Files|*.txt|All Files|*.*||",
-                 this);
-  if (fd.DoModal() != IDOK) return;
-  m_strCompositesFile = fd.GetPathName();
-  UpdateData(FALSE);
-}
-
-void CMergeCompositesDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  if (m_bInputFromFile) {
-    if (m_strCompositesFile.IsEmpty()) {
-      AfxMessageBox(IDS_SELECT_COMPOSITES_FILE, MB_OK);
-      return;
-    }
-    EndDialog(IDOK);
-    return;
-  }
-  if (m_strComposites.IsEmpty() || m_strBaseChars.IsEmpty()) {
-    AfxMessageBox(IDS_GIVE_BASE_AND_COMPOSITE, MB_OK);
-    return;
-  }
-  if (m_nAccent == 0) {
-    AfxMessageBox(IDS_GIVE_ACCENT, MB_OK);
-    return;
-  }
-  EndDialog(IDOK);
-}
+CMergeCompositesDlg::CMergeCompositesDlg(CWnd* parent) : editorkit::CMergeCompositesDlg(kMergeCompositesForm, parent) {}
 
 // ------------------------------------------------------------------ Replace Composite Char
 

@@ -18,6 +18,7 @@
 
 #include "afx_checklist.h"
 #include "afx_dialog.h"
+#include "batch_dialogs.h"
 #include "eps_output_dlg.h"
 
 constexpr UINT IDD_QKTOEPS = 161, IDD_REPLACE_COMPOSITE = 180, IDD_MERGE_COMPOSITES = 522;
@@ -26,12 +27,6 @@ constexpr UINT ID_BATCH_MERGE_COMPOSITES = 522, ID_BATCH_EPS_OUTPUT = 32864, ID_
 // The Merge Composites dialog's messages.
 constexpr UINT IDS_GIVE_ACCENT = 125, IDS_SELECT_COMPOSITES_FILE = 126, IDS_GIVE_BASE_AND_COMPOSITE = 219;
 
-// Controls of "Merge Composites".
-enum : int {
-  IDC_MCOMP_X = 1046, IDC_MCOMP_Y = 1047, IDC_MCOMP_KEEP_WIDTH = 1049, IDC_MCOMP_MODE = 1041, IDC_MCOMP_Y_OFFSET = 1048,
-  IDC_MCOMP_ACCENT = 1030, IDC_MCOMP_FILE = 1002, IDC_MCOMP_BASE_CHARS = 1114, IDC_MCOMP_COMPOSITES = 1115,
-  IDC_MCOMP_FROM_FILE = 1116, IDC_MCOMP_BROWSE = 1035,
-};
 // Controls of "Replace Composite Char".
 enum : int { IDC_RC_LIST = 1142, IDC_RC_BROWSE = 1143, IDC_RC_CHECK_ALL = 1144 };
 
@@ -59,25 +54,10 @@ std::string OutputBase(const std::string& fontPath);
 
 // ------------------------------------------------------------------ Merge Composites
 
-class CMergeCompositesDlg : public CDialog {
+// Velmora's "Merge Composites" (template 522).
+class CMergeCompositesDlg : public editorkit::CMergeCompositesDlg {
  public:
   explicit CMergeCompositesDlg(CWnd* parent = nullptr);
-  void OnButton1035();
-  void OnOK() override;
-
-  float m_fX = 0.0f;
-  float m_fY = 0.0f;
-  int m_bKeepWidth = 0;
-  int m_nMergeMode = 0;  // 0 "LSB / LSB" .. 6 "Numeric :"; the merge mode is this + 1
-  float m_fYOffset = 0.0f;
-  UINT m_nAccent = 701;
-  CString m_strCompositesFile;
-  CString m_strBaseChars;
-  CString m_strComposites;
-  int m_bInputFromFile = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
 };
 
 // ------------------------------------------------------------------ Replace Composite Char

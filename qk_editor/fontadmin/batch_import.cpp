@@ -226,42 +226,8 @@ void FreeBatchRunFile(BatchRunList*& list) {
 
 // ------------------------------------------------------------------ dialog
 
-CDataManagementDlg::CDataManagementDlg(CWnd* parent) : CDialog(IDD_DATA_MANAGEMENT, parent) {
-  MapCommand(IDC_DM_SOURCE_BROWSE, BN_CLICKED, [this] { OnBrowse1126(); });
-  MapCommand(IDC_DM_BATCH_BROWSE, BN_CLICKED, [this] { OnBrowse1132(); });
-  MapCommand(IDC_DM_INPUT_GROUPS, EN_CHANGE, [this] { OnChangeEdit1112(); });
-}
-
-void CDataManagementDlg::DoDataExchange(CDataExchange* dx) {
-  m_bExchanging = true;
-  DDX_Text(dx, IDC_DM_SOURCE, m_strSourceFile);
-  DDX_Radio(dx, IDC_DM_ALL, m_nCharacterChoice);
-  DDX_Text(dx, IDC_DM_INPUT_GROUPS, m_strInputGroups);
-  DDX_Text(dx, IDC_DM_TARGET_GROUPS, m_strTargetGroups);
-  DDX_Check(dx, IDC_DM_SUPERSEDE, m_bSupersede);
-  DDX_Text(dx, IDC_DM_BATCH_FILE, m_strBatchFile);
-  m_bExchanging = false;
-}
-
-void CDataManagementDlg::OnBrowse1126() {
-  CFileDialog fd(TRUE, "*.*", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                 "QK Files (*.qk)|*.qk|QI Files (*.qi)|*.qi||", this);
-  if (fd.DoModal() == IDOK) SetDlgItemText(IDC_DM_SOURCE, fd.GetPathName());
-}
-
-void CDataManagementDlg::OnBrowse1132() {
-  CFileDialog fd(TRUE, "*.*", nullptr, OFN_HIDEREADONLY, "Text File (*.txt)|*.txt", this);
-  if (fd.DoModal() == IDOK) SetDlgItemText(IDC_DM_BATCH_FILE, fd.GetPathName());
-}
-
-void CDataManagementDlg::OnChangeEdit1112() {
-  if (m_bExchanging || !m_hWnd) return;  // the dialog's own writes into the field
-  UpdateData(TRUE);
-  if (m_nCharacterChoice != 1) {
-    m_nCharacterChoice = 1;
-    UpdateData(FALSE);
-  }
-}
+CDataManagementDlg::CDataManagementDlg(CWnd* parent)
+    : editorkit::CDataManagementDlg({IDD_DATA_MANAGEMENT, "QK Files (*.qk)|*.qk|QI Files (*.qi)|*.qi||"}, parent) {}
 
 // ------------------------------------------------------------------ import
 

@@ -22,32 +22,14 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "batch_dialogs.h"
 
 constexpr UINT IDD_DATA_MANAGEMENT = 178;
-constexpr int IDC_DM_SOURCE = 1111, IDC_DM_SOURCE_BROWSE = 1126, IDC_DM_ALL = 1057, IDC_DM_GROUPS = 1058,
-              IDC_DM_INPUT_GROUPS = 1112, IDC_DM_TARGET_GROUPS = 1130, IDC_DM_SUPERSEDE = 1129,
-              IDC_DM_BATCH_FILE = 1134, IDC_DM_BATCH_BROWSE = 1132;
 
-// "Data Management": the source font, the characters to take, superseding, or a run file.
-class CDataManagementDlg : public CDialog {
+// Velmora's "Data Management": QK fonts and QI typefaces to import from.
+class CDataManagementDlg : public editorkit::CDataManagementDlg {
  public:
   explicit CDataManagementDlg(CWnd* parent = nullptr);
-  void OnBrowse1126();
-  void OnBrowse1132();
-  void OnChangeEdit1112();
-
-  CString m_strSourceFile;
-  int m_nCharacterChoice = 0;  // 0 " All glyphs", 1 "Glyph group(s):"
-  CString m_strInputGroups;
-  CString m_strTargetGroups;
-  int m_bSupersede = 0;
-  CString m_strBatchFile;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
- private:
-  bool m_bExchanging = false;
 };
 
 // One run of a run file.

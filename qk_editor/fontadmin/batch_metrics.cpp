@@ -501,77 +501,8 @@ void ApplyMetricsChange(QKCharData& g, const MetricsChange& c, const AFMMetricsT
 
 // ------------------------------------------------------------------ dialog
 
-CMetricsDlg::CMetricsDlg(CWnd* parent) : CDialog(IDD_METRICS, parent) {
-  MapCommand(IDC_METRICS_LAYOUT_BUTTON, BN_CLICKED, [this] { OnLayoutFile(); });
-  MapCommand(IDC_METRICS_BROWSE, BN_CLICKED, [this] { OnBrowse(); });
-  MapCommand(IDC_METRICS_IDLE, BN_CLICKED, [] {});
-  // The two sub-mode buttons share the dialog with the mode buttons: each clears the other.
-  MapCommand(IDC_METRICS_SUB_SIDEBEARINGS, BN_CLICKED, [this] {
-    CheckDlgButton(IDC_METRICS_SUB_SIDEBEARINGS, 1);
-    CheckDlgButton(IDC_METRICS_SUB_TOTAL_WIDTH, 0);
-  });
-  MapCommand(IDC_METRICS_SUB_TOTAL_WIDTH, BN_CLICKED, [this] {
-    CheckDlgButton(IDC_METRICS_SUB_SIDEBEARINGS, 0);
-    CheckDlgButton(IDC_METRICS_SUB_TOTAL_WIDTH, 1);
-  });
-}
-
-BOOL CMetricsDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  ShowValueEdits(2);
-  return TRUE;
-}
-
-void CMetricsDlg::ShowValueEdits(int n) {
-  for (int id : {IDC_METRICS_LSB, IDC_METRICS_RSB})
-    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
-  if (CWnd* w = GetDlgItem(IDC_METRICS_LSB)) w->ShowWindow(SW_SHOW);
-  if (n > 1)
-    if (CWnd* w = GetDlgItem(IDC_METRICS_RSB)) w->ShowWindow(SW_SHOW);
-}
-
-void CMetricsDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Radio(dx, IDC_METRICS_MODE, m_nMode);
-  DDX_Check(dx, IDC_METRICS_CHECK_LSB, m_bLSB);
-  DDX_Check(dx, IDC_METRICS_CHECK_RSB, m_bRSB);
-  DDX_Text(dx, IDC_METRICS_LAYOUT_NAME, m_strLayoutFile);
-  DDX_Text(dx, IDC_METRICS_FILE_NAME, m_strMetricsFile);
-  DDX_Text(dx, IDC_METRICS_LSB, m_fLSB);
-  DDX_Text(dx, IDC_METRICS_RSB, m_fRSB);
-  DDX_Text(dx, IDC_METRICS_SHIFT_X, m_fShiftX);
-  DDX_Text(dx, IDC_METRICS_SHIFT_Y, m_fShiftY);
-  DDX_Text(dx, IDC_METRICS_WIDTH, m_fWidth);
-  DDX_Radio(dx, IDC_METRICS_SUB_SIDEBEARINGS, m_nSubMode);
-}
-
-void CMetricsDlg::OnLayoutFile() {
-  CFileDialog fd(TRUE, "*.cha", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                 "Cha Files (*.cha)|*.cha|All Files (*.*)|*.*||", this);
-  if (fd.DoModal() != IDOK) return;
-  UpdateData(TRUE);
-  m_strLayoutFile = fd.GetPathName();
-  UpdateData(FALSE);
-}
-
-void CMetricsDlg::OnBrowse() {
-  if (!UpdateData(TRUE)) return;
-  const char* ext = nullptr;
-  const char* filter = nullptr;
-  switch (m_nMode) {
-    case kMetricsFromAFM: ext = "*.*", filter = "AFM Files (*.afm)|*.afm||"; break;
-    case kMetricsFromText: ext = "*.*", filter = "Parameter Files (*.txt)|*.txt||"; break;
-    case kMetricsFromFont: ext = "*.qk", filter = "Font Files (*.qk)|*.qk||"; break;
-    default: break;
-  }
-  if (filter) {
-    CFileDialog fd(TRUE, ext, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-    if (fd.DoModal() == IDOK) {
-      m_strMetricsFile = fd.GetPathName();
-      m_strFileExt = fd.GetFileExt().str();
-    }
-  }
-  UpdateData(FALSE);
-}
+CMetricsDlg::CMetricsDlg(CWnd* parent)
+    : editorkit::CMetricsDlg({IDD_METRICS, "*.qk", "Font Files (*.qk)|*.qk||"}, parent) {}
 
 // ------------------------------------------------------------------ the command
 

@@ -11,57 +11,22 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "batch_dialogs.h"
 #include "cha_list.h"
 #include "qk_char_data.h"
 
 class CVelmoraDoc;
 
 constexpr UINT IDD_METRICS = 176;
-constexpr int IDC_METRICS_MODE = 1104, IDC_METRICS_CHECK_LSB = 1117, IDC_METRICS_CHECK_RSB = 1118,
-              IDC_METRICS_LAYOUT_NAME = 1121, IDC_METRICS_LAYOUT_BUTTON = 1122, IDC_METRICS_FILE_NAME = 1040,
-              IDC_METRICS_BROWSE = 1002, IDC_METRICS_LSB = 1126, IDC_METRICS_RSB = 1128, IDC_METRICS_SHIFT_X = 1124,
-              IDC_METRICS_SHIFT_Y = 1125, IDC_METRICS_WIDTH = 1127, IDC_METRICS_SUB_SIDEBEARINGS = 1135,
-              IDC_METRICS_SUB_TOTAL_WIDTH = 1137, IDC_METRICS_IDLE = 1116;
 
 namespace velmora {
 void RegisterBatchDialogResources();
 }
 
-// Modes of the dialog (m_nMode).
-enum MetricsMode : int {
-  kMetricsAbsolute = 0,
-  kMetricsAdd = 1,
-  kMetricsScale = 2,
-  kMetricsSymmetric = 3,
-  kMetricsProportional = 4,
-  kMetricsShift = 5,
-  kMetricsFromAFM = 6,
-  kMetricsFromText = 7,
-  kMetricsFromFont = 8,
-  kMetricsExport = 9,
-};
-
-// "Metrics": the mode, its values, the layout file and the metrics file.
-class CMetricsDlg : public CDialog {
+// Velmora's "Metrics": "Copy from another font" offers QK fonts.
+class CMetricsDlg : public editorkit::CMetricsDlg {
  public:
   explicit CMetricsDlg(CWnd* parent = nullptr);
-  BOOL OnInitDialog() override;
-  // Hides the LSB and RSB value edits, then shows both (n > 1) or the first alone.
-  void ShowValueEdits(int n);
-  void OnLayoutFile();
-  void OnBrowse();
-
-  std::string m_strFileExt;
-  int m_nMode = 0;
-  int m_bLSB = 1;
-  int m_bRSB = 1;
-  CString m_strLayoutFile;
-  CString m_strMetricsFile;
-  float m_fLSB = 0, m_fRSB = 0, m_fShiftX = 0, m_fShiftY = 0, m_fWidth = 0;
-  int m_nSubMode = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
 };
 
 // One character's imported metrics (-1 as total when the source gave none).

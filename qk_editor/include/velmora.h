@@ -109,6 +109,7 @@ class VelmoraModel : public editorkit::FontModel {
   void ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
   void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const override;
   std::string MessageText(UINT id) const override;
+  bool ArchiveDialogsEnabled() const override;
 };
 }  // namespace velmora
 

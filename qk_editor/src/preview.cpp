@@ -54,3 +54,8 @@ void velmora::VelmoraModel::DrawCharacterOutline(CDC* dc, QKCharData* glyph, COL
 }
 
 std::string velmora::VelmoraModel::MessageText(UINT id) const { return velmora::EditorText(id); }
+
+bool velmora::VelmoraModel::ArchiveDialogsEnabled() const {
+  const CVelmoraApp* app = VelmoraApp();
+  return app && app->IsArchiveDialogEnabled();
+}

@@ -110,7 +110,7 @@ void velmora::RegisterResources() {
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
   editorkit::RegisterParameterDialogResources();
-  velmora::RegisterArchiveDialogResources();
+  editorkit::RegisterArchiveDialogResources("Open data from archive", "Save data to archive");
   velmora::RegisterMergeTextDialogResources();
   velmora::RegisterStartupPictures();
   velmora::RegisterPrintingDialogResources();

@@ -16,24 +16,6 @@ std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-// The documents the program has open.
-std::vector<CDocument*> Documents() {
-  std::vector<CDocument*> out;
-  for (CDocTemplate* t : platform::DocTemplates())
-    for (CDocument* d : t->Documents()) out.push_back(d);
-  return out;
-}
-// Chooses the menu item of the main window's menu bar by its text.
-bool Choose(const char* menu, const char* item) {
-  QMenu* m = MenuOf(Widget(*Main()), menu);
-  if (!m) return false;
-  for (QAction* a : m->actions())
-    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
-      a->trigger();
-      return true;
-    }
-  return false;
-}
 
 using QuintraDocumentRoad = QuintraStart;
 

@@ -58,6 +58,24 @@ inline bool Menu(const char* menu, const char* item) {
   return false;
 }
 
+// The documents the program has open.
+inline std::vector<CDocument*> Documents() {
+  std::vector<CDocument*> out;
+  for (CDocTemplate* t : platform::DocTemplates())
+    for (CDocument* d : t->Documents()) out.push_back(d);
+  return out;
+}
+// Chooses the menu item of the main window's menu bar by its text.
+inline bool Choose(const char* menu, const char* item) {
+  QMenu* m = MenuOf(Widget(*Main()), menu);
+  if (!m) return false;
+  for (QAction* a : m->actions())
+    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
+      a->trigger();
+      return true;
+    }
+  return false;
+}
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);

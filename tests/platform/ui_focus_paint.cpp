@@ -173,4 +173,25 @@ TEST(FileDialogs, ADefaultExtensionWithItsPointIsTakenWithout) {
   EXPECT_EQ(save.GetPathName().str(), "/tmp/x/new.qk");
 }
 
+TEST(FileDialogs, AFilterWithoutItsClosingBarsKeepsItsLastPattern) {
+  using Filters = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* filter;
+    Filters filters;
+  } cases[] = {
+      {"BE Files (*.be)|*.be", {{"BE Files (*.be)", "*.be"}}},
+      {"BE Files (*.be)|*.be||", {{"BE Files (*.be)", "*.be"}}},
+      {"A|*.a|B|*.b|", {{"A", "*.a"}, {"B", "*.b"}}},
+      {"A|*.a|B", {{"A", "*.a"}}},  // a name without patterns offers nothing
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    ScriptedUi ui;
+    CFileDialog open(TRUE, nullptr, nullptr, 0, c.filter);
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].filters, c.filters) << c.filter;
+  }
+}
+
 }  // namespace

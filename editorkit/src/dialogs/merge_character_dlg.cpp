@@ -10,6 +10,35 @@
 
 namespace editorkit {
 
+std::vector<ControlTemplate> MergeAdjustmentControls(int top) {
+  constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+  constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+  constexpr DWORD kRadio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+  constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
+  const struct {
+    int id;
+    const char* text;
+  } placements[] = {{IDC_MC_LSB_LSB, "LSB / LSB"},       {IDC_MC_RSB_RSB, "RSB / RSB"},
+                    {IDC_MC_LSB_RSB, "LSB / RSB"},       {IDC_MC_RSB_LSB, "RSB / LSB"},
+                    {IDC_MC_CENTER_WIDTH, "Center Width"}, {IDC_MC_CENTER_TOTAL, "Center Total Width"},
+                    {IDC_MC_NUMERIC, "Numeric :"}};
+  std::vector<ControlTemplate> c = {{-1, "BUTTON", "Adjustement", kGroup, 7, top, 237, 119}};
+  for (int i = 0; i < 7; ++i)
+    c.push_back({placements[i].id, "BUTTON", placements[i].text, kRadio | (i == 0 ? WS_GROUP : 0), 14, top + 12 + 12 * i,
+                 i == 6 ? 50 : 80, 10});
+  const std::vector<ControlTemplate> rest = {
+      {-1, "STATIC", "X", WS_VISIBLE | WS_GROUP, 66, top + 85, 8, 8},
+      {IDC_MC_X, "EDIT", "", kEdit, 76, top + 83, 40, 12},
+      {-1, "STATIC", "Y", WS_VISIBLE, 122, top + 85, 8, 8},
+      {IDC_MC_Y, "EDIT", "", kEdit, 132, top + 83, 40, 12},
+      {-1, "BUTTON", "Options ", kGroup, 120, top + 8, 118, 56},
+      {-1, "STATIC", "y-Offset", WS_VISIBLE, 126, top + 22, 36, 8},
+      {IDC_MC_YOFFSET, "EDIT", "", kEdit, 166, top + 20, 50, 12},
+      {IDC_MC_KEEP_WIDTH, "BUTTON", "Keep CharacterWidth ", kButton | BS_AUTOCHECKBOX, 126, top + 42, 100, 10}};
+  c.insert(c.end(), rest.begin(), rest.end());
+  return c;
+}
+
 std::string OpenFontForReading(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index,
                                const MergeFontSteps& steps, const char* recordKind, const std::string& name) {
   const std::string path = access.m_szFileName;

@@ -17,6 +17,9 @@ CFileDialog::CFileDialog(BOOL open, const char* defExt, const char* fileName, DW
       cur += *p;
     }
   }
+  // A filter that ends without its closing bars still ends with its last pattern (the
+  // system's dialog reads the text up to its final zero).
+  if (!cur.empty()) parts.push_back(cur);
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].empty() && parts[i + 1].empty()) break;
     m_filters.emplace_back(parts[i], parts[i + 1]);

@@ -19,8 +19,10 @@ enum : int {
 };
 constexpr const char* kArchivesKey = "SOFTWARE\\(Korrin)++\\TARSEL\\ARCHIVES";
 
-namespace velmora {
-void RegisterArchiveDialogResources();
+namespace editorkit {
+// The three dialogs' templates (the open and the save dialog under the program's
+// captions) and their strings.
+void RegisterArchiveDialogResources(const char* openCaption, const char* saveCaption);
 }
 
 // The archive names of the registry, read once when made.
@@ -79,7 +81,7 @@ class CArchiveFileDlg : public CDialog {
   int m_comboId, m_listId;
 };
 
-// "Open data from archive".
+// The open dialog ("Open data from archive", "Open font from archive").
 class COpenFromArchiveDlg : public CArchiveFileDlg {
  public:
   explicit COpenFromArchiveDlg(CWnd* parent = nullptr);
@@ -93,7 +95,7 @@ class COpenFromArchiveDlg : public CArchiveFileDlg {
   void OnSelchangeArchive() override;
 };
 
-// "Save data to archive", with the rule that keeps a typed name a plain file name with
+// The save dialog ("Save data to archive", "Save font into archive"), with the rule that keeps a typed name a plain file name with
 // the extension of the first mask.
 class CSaveToArchiveDlg : public CArchiveFileDlg {
  public:

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "afx_profile.h"
-#include "editor_dialogs.h"
+#include "ui_services.h"
 #include "string_table.h"
 
 namespace {
@@ -39,19 +39,19 @@ const std::vector<std::pair<UINT, std::string>>& Strings() {
 std::string Text(UINT id) { return platform::LoadStringOr(id, Strings()); }
 }  // namespace
 
-void velmora::RegisterArchiveDialogResources() {
+void editorkit::RegisterArchiveDialogResources(const char* openCaption, const char* saveCaption) {
   platform::RegisterStrings(Strings());
   const DWORD combo = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT;
   const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT;
   platform::RegisterDialogTemplates(
-      {{IDD_OPEN_FROM_ARCHIVE, "Open data from archive", kDialog, 0, 0, 230, 170,
+      {{IDD_OPEN_FROM_ARCHIVE, openCaption, kDialog, 0, 0, 230, 170,
         {{-1, "STATIC", "Archive", WS_VISIBLE, 7, 7, 60, 8},
          {IDC_OPEN_ARCHIVE, "COMBOBOX", "", combo, 7, 17, 150, 100},
          {IDC_OPEN_FILES, "LISTBOX", "", list, 7, 36, 150, 127},
          {IDOK, "BUTTON", "Open", kDefault, 170, 17, 55, 14},
          {IDCANCEL, "BUTTON", "Cancel", kButton, 170, 34, 55, 14},
          {IDC_ASSIGN_ARCHIVE, "BUTTON", "Assign an archive", kButton, 170, 60, 55, 14}}},
-       {IDD_SAVE_TO_ARCHIVE, "Save data to archive", kDialog, 0, 0, 230, 190,
+       {IDD_SAVE_TO_ARCHIVE, saveCaption, kDialog, 0, 0, 230, 190,
         {{-1, "STATIC", "Archive", WS_VISIBLE, 7, 7, 60, 8},
          {IDC_SAVE_ARCHIVE, "COMBOBOX", "", combo, 7, 17, 150, 100},
          {IDC_SAVE_FILES, "LISTBOX", "", list, 7, 36, 150, 110},
