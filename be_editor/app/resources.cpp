@@ -207,6 +207,20 @@ MenuItemResource HelpMenu() {
   return {0, "&Help", {{ID_HELP_TOPICS, "&Help Topics"}, {}, {ID_APP_ABOUT, "&About Quintra..."}}};
 }
 
+// The font administration window's Batch menu (disabled in the font window itself).
+MenuItemResource BatchMenu() {
+  return {0, "&Batch",
+          {{32822, "&Scale"},
+           {32802, "&Contouring"},
+           {32801, "&Hidden Line"},
+           {32807, "Im&prover"},
+           {32823, "&Italic"},
+           {32824, "&Rotate"},
+           {0, "&Mirror", {{32818, "&Left <-> Right"}, {32814, "&Top <-> Bottom"}}},
+           {},
+           {32798, "M&etrics"}}};
+}
+
 void RegisterMenus() {
   platform::RegisterMenu({IDR_MAINFRAME, {FileMenu(false), ViewMenu(false), HelpMenu()}});
   // The font window's menu: the commands on the whole font besides the common ones.
@@ -225,9 +239,10 @@ void RegisterMenus() {
        {fontFile,
         {0, "&Edit",
          {{0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"}, {0xE125, "&Paste\tCtrl+V"},
-          {32799, "&Merge\tCtrl+M"}, {}, {32771, "Select &all\tCtrl+A"}, {},
+          {32866, "Paste by Char &Number\tShift+Ctrl+V"}, {32799, "&Merge\tCtrl+M"}, {}, {32771, "Select &all\tCtrl+A"}, {},
           {194, "Change Font &Header...\tCtrl+Shift+F"}, {32791, "&Metrics Editor\tCtrl+K"}, {32797, "Metrics &Table"}}},
         fontView,
+        BatchMenu(),
         fontWindow,
         HelpMenu()}});
   std::vector<MenuItemResource> tools;

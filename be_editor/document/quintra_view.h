@@ -88,7 +88,4 @@ class CQuintraView : public editorkit::CFontView {
   CFrameWnd* m_pFontAdminFrame = nullptr;
 };
 
-namespace quintra {
-// The BE kind's table of the font administration window.
-const editorkit::FontAdminTable& BeFontAdminTable();
-}  // namespace quintra
+#include "quintra_font_admin.h"

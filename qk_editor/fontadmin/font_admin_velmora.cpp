@@ -1,9 +1,18 @@
 // Velmora's font administration window: the shared window with the QK editor's document
 // and view, its Batch menu, and the font view's side of the window (its toggle, the
 // current view, the close).
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "batch_composites.h"
+#include "batch_metrics.h"
+#include "corvex_contouring.h"
+#include "corvex_hidden_line.h"
 #include "font_admin.h"
 #include "metrics_editor.h"
+#include "parameter_dialogs.h"
+#include "qk_checks.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
@@ -38,6 +47,91 @@ void FontAdminFrm::Detach() {
   m_pFontDoc = nullptr;
   m_pFontView = nullptr;
 }
+
+// ------------------------------------------------------------------ the QK model's batch
+
+namespace {
+// Work buffers of the improver's marks.
+constexpr std::size_t kImproverWorkBytes = 120000;
+}  // namespace
+
+bool FontAdminFrm::AskContouring(float block[20], int& withOriginal, int& mode) {
+  if (!m_pFontDoc) return false;
+  const float* p = m_pFontDoc->m_contourParams;
+  CContouringDlg dlg(nullptr);
+  float* x[6] = {&dlg.m_fContourX1, &dlg.m_fContourX2, &dlg.m_fContourX3,
+                 &dlg.m_fContourX4, &dlg.m_fContourX5, &dlg.m_fContourX6};
+  float* y[6] = {&dlg.m_fContourY1, &dlg.m_fContourY2, &dlg.m_fContourY3,
+                 &dlg.m_fContourY4, &dlg.m_fContourY5, &dlg.m_fContourY6};
+  for (int i = 0; i < 6; ++i) *x[i] = p[i], *y[i] = p[6 + i];
+  dlg.m_fFx = p[12];
+  dlg.m_fFy = p[13];
+  dlg.m_bCutCorners = static_cast<int>(p[14]);
+  dlg.m_bWithOriginal = static_cast<int>(p[15]);
+  dlg.m_bRemoveOverlaps = static_cast<int>(p[16]);
+  dlg.m_bKeepBaseLine = p[17] != 0.0f ? 1 : 0;
+  if (dlg.DoModal() != IDOK) return false;
+  // The confirmed values serve this run only; the document keeps its own.
+  std::fill(block, block + 20, 0.0f);
+  for (int i = 0; i < 6; ++i) block[i] = *x[i], block[6 + i] = *y[i];
+  block[12] = dlg.m_fFx;
+  block[13] = dlg.m_fFy;
+  block[16] = static_cast<float>(BatchBodySize());
+  block[17] = dlg.m_bKeepBaseLine ? 1.0f : 0.0f;
+  mode = fontadmin::ContouringMode(dlg.m_bCutCorners, dlg.m_bRemoveOverlaps);
+  withOriginal = dlg.m_bWithOriginal;
+  return true;
+}
+
+void FontAdminFrm::ContourGlyph(QKCharData& g, float block[20], int withOriginal, int mode) {
+  Corvex_Contouring(&g, block, withOriginal, mode);
+}
+
+void FontAdminFrm::HiddenLineGlyph(QKCharData& g, int mode) { Corvex_HiddeinLine(&g, mode); }
+
+std::function<void(QKCharData&)> FontAdminFrm::AskImprover() {
+  CVelmoraDoc* doc = m_pFontView ? m_pFontView->GetDocument() : m_pFontDoc;
+  if (!doc || !m_pFontDoc) return {};
+  float* t = doc->m_improveTolerances;  // extrema, curves, double points, channel, peaks, tiny contours
+  CImproveFunctionDlg dlg(nullptr);
+  dlg.m_fExtrema = t[0];
+  dlg.m_fCurves = t[1];
+  dlg.m_fDoublePoints = t[2];
+  dlg.m_fChannel = t[3];
+  dlg.m_fPeaks = t[4];
+  dlg.m_fTinyContours = t[5];
+  // The dialog keeps its check boxes in another order than their ids.
+  for (int i = 0; i < 20; ++i) dlg.m_bChecks[i] = doc->m_improveChecks[CImproveFunctionDlg::kCheckIds[i] - 1107];
+  if (dlg.DoModal() != IDOK) return {};  // "Display only" changes nothing here
+  t[0] = dlg.m_fExtrema;
+  t[1] = dlg.m_fCurves;
+  t[2] = dlg.m_fDoublePoints;
+  t[3] = dlg.m_fChannel;
+  t[4] = dlg.m_fPeaks;
+  t[5] = dlg.m_fTinyContours;
+  for (int i = 0; i < 20; ++i) doc->m_improveChecks[CImproveFunctionDlg::kCheckIds[i] - 1107] = dlg.m_bChecks[i];
+  struct Work {
+    float tolerances[6];
+    int checks[20];
+    std::vector<float> markX, markY;
+    std::vector<int> markCode;
+  };
+  auto work = std::make_shared<Work>();
+  const float tolerances[6] = {dlg.m_fCurves, dlg.m_fExtrema, dlg.m_fDoublePoints,
+                               dlg.m_fChannel, dlg.m_fPeaks,   dlg.m_fTinyContours};
+  std::copy(tolerances, tolerances + 6, work->tolerances);
+  std::copy(std::begin(doc->m_improveChecks), std::end(doc->m_improveChecks), work->checks);
+  work->markX.resize(kImproverWorkBytes / sizeof(float));
+  work->markY.resize(kImproverWorkBytes / sizeof(float));
+  work->markCode.resize(kImproverWorkBytes / sizeof(int));
+  return [work](QKCharData& g) {
+    int counter = 0;
+    Corvex_ImproveBEPoints1(&g, work->tolerances, work->checks, work->markX.data(), work->markY.data(),
+                            work->markCode.data(), &counter, 1, nullptr);
+  };
+}
+
+std::unique_ptr<editorkit::CMetricsDlg> FontAdminFrm::MakeMetricsDlg() { return std::make_unique<CMetricsDlg>(nullptr); }
 
 // ------------------------------------------------------------------ the font view's side
 

@@ -1,6 +1,6 @@
 // Batch>Metrics: the Metrics dialog, the AFM and text metrics reader, the export
 // writer and the change, import and export runs of the font administration window.
-#include "batch_metrics.h"
+#include "metrics_files.h"
 
 #include <unistd.h>
 
@@ -21,11 +21,9 @@
 #include "afx_filedlg.h"
 #include "afx_input.h"
 #include "corvex_transform.h"
-#include "font_admin.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "heptal.h"
-#include "kerbol.h"
-#include "lodrix.h"
-#include "velmora.h"
 
 namespace {
 
@@ -351,7 +349,7 @@ int CurrentDay() { return Now().tm_mday; }
 
 // ------------------------------------------------------------------ writer
 
-MetricsFileWriter::MetricsFileWriter(CVelmoraDoc* doc, const std::string& path) : m_pDoc(doc), m_strPath(path) {
+MetricsFileWriter::MetricsFileWriter(editorkit::CFontDocument* doc, const std::string& path) : m_pDoc(doc), m_strPath(path) {
   const int body = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 0;
   m_fScale = body != 0 ? 1000.0f / static_cast<float>(body) : 1.0f;
   m_strTemp = path + ".part" + std::to_string(::getpid());
@@ -499,11 +497,6 @@ void ApplyMetricsChange(QKCharData& g, const MetricsChange& c, const AFMMetricsT
   g.m_lRightEdge = h[11] + h[13];
 }
 
-// ------------------------------------------------------------------ dialog
-
-CMetricsDlg::CMetricsDlg(CWnd* parent)
-    : editorkit::CMetricsDlg({IDD_METRICS, "*.qk", "Font Files (*.qk)|*.qk||"}, parent) {}
-
 // ------------------------------------------------------------------ the command
 
 namespace {
@@ -542,14 +535,21 @@ struct LayoutNames {
 
 }  // namespace
 
+namespace editorkit {
+
+std::unique_ptr<CMetricsDlg> FontAdminFrm::MakeMetricsDlg() { return nullptr; }
+
 void FontAdminFrm::OnBatchMetrics() {
-  if (!m_pFontDoc) return;
-  CMetricsDlg dlg(nullptr);
+  if (!m_pDocument || m_bFontLost) return;
+  const std::unique_ptr<CMetricsDlg> dialog = MakeMetricsDlg();
+  if (!dialog) return;
+  CMetricsDlg& dlg = *dialog;
   dlg.m_strLayoutFile = m_strChaFile;
   if (dlg.DoModal() != IDOK) return;
   m_strChaFile = dlg.m_strLayoutFile.str();
   CWaitCursor wait;
-  CVelmoraDoc* doc = m_pFontDoc;
+  CFontDocument* doc = m_pDocument;
+  const FontFileLibrary& library = doc->Library();
   KorrinFileAccessParam& file = doc->m_file;
   std::vector<char> present(65536, 0);
   for (int n : doc->Numbers()) present[static_cast<std::uint16_t>(n)] = 1;
@@ -564,7 +564,7 @@ void FontAdminFrm::OnBatchMetrics() {
     if (ext == "TXT") {
       for (int n : run) {
         QKCharData g;
-        if (!present[static_cast<std::uint16_t>(n)] || Lodrix_GetCharKXYStatus(&file, n, &g) != 0) continue;
+        if (!present[static_cast<std::uint16_t>(n)] || library.Read(&file, n, &g) != 0) continue;
         writer.WriteTextLine(g);
       }
     } else if (ext == "AFM") {
@@ -591,7 +591,7 @@ void FontAdminFrm::OnBatchMetrics() {
       long minLeft = INT32_MAX, minBottom = INT32_MAX, maxRight = INT32_MIN, maxTop = INT32_MIN;
       for (int n : doc->Numbers()) {
         auto g = std::make_unique<QKCharData>();
-        if (Lodrix_GetCharKXYStatus(&file, n, g.get()) != 0) continue;
+        if (library.Read(&file, n, g.get()) != 0) continue;
         const auto& h = g->m_header;
         minLeft = std::min<long>(minLeft, h[12] + h[9]);
         minBottom = std::min<long>(minBottom, h[14]);
@@ -650,7 +650,7 @@ void FontAdminFrm::OnBatchMetrics() {
   } else if (dlg.m_nMode == kMetricsFromFont) {
     // The other font on a unit of its own, only read.
     KorrinFileAccessParam other;
-    other.m_nContainerKind = 0;
+    other.m_nContainerKind = m_table.containerKind;
     other.m_nCommandCode = 4;
     other.m_nUnit = 32;
     other.m_nStatus = 0;
@@ -662,13 +662,13 @@ void FontAdminFrm::OnBatchMetrics() {
     std::snprintf(other.m_szFileName, sizeof other.m_szFileName, "%s", path.c_str());
     other.AllocIOBuffer();
     QKFontHeader header{};
-    Lodrix_OpenExistingFont(&other, &header);
+    m_table.openExisting(&other, &header);
     if (other.m_nStatus != 0) {
       AfxMessageBox("File cannot be opened", MB_OK);
       return;
     }
     HGLOBAL index = nullptr;
-    Lodrix_GetRecIndex(&other, &header, &index);
+    m_table.index(&other, &header, &index);
     std::vector<int> numbers;
     if (index) {
       const int count = std::min<int>(static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)),
@@ -680,10 +680,10 @@ void FontAdminFrm::OnBatchMetrics() {
     std::vector<AFMCharMetrics> entries;
     for (int n : numbers) {
       QKCharData g;
-      if (Lodrix_GetCharKXYStatus(&other, n, &g) != 0) continue;
+      if (library.Read(&other, n, &g) != 0) continue;
       entries.push_back({n, g.m_header[9], g.m_header[11], static_cast<std::uint16_t>(g.m_header[8])});
     }
-    Kerbol_CloseFont(&other);
+    m_table.close(&other);
     FreeHandle(&index);
     // Sorted, so that the look-up finds every character whatever the other font's order.
     std::stable_sort(entries.begin(), entries.end(),
@@ -699,11 +699,20 @@ void FontAdminFrm::OnBatchMetrics() {
       }
     }
   }
+  int unwritten = 0, firstUnwritten = 0, unwrittenStatus = 0;
   for (int n : run) {
     QKCharData g;
-    if (!present[static_cast<std::uint16_t>(n)] || Lodrix_GetCharKXYStatus(&file, n, &g) != 0) continue;
+    if (!present[static_cast<std::uint16_t>(n)] || library.Read(&file, n, &g) != 0) continue;
     ApplyMetricsChange(g, change, &table);
-    Lodrix_SaveCharKXY(&file, n, &g);
+    if (const int status = library.Save(&file, n, &g); status != 0 && unwritten++ == 0)
+      firstUnwritten = n, unwrittenStatus = status;
   }
   FreeAFMCharMetrics(&table);
+  if (unwritten > 0) {
+    std::string text = doc->UnwrittenCharacterText(firstUnwritten, unwrittenStatus);
+    if (unwritten > 1) text += "\n(" + std::to_string(unwritten) + " characters were not written.)";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
 }
+
+}  // namespace editorkit

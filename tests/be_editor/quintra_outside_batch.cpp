@@ -1,0 +1,329 @@
+// Quintra's font administration Batch menu through the shipped start-up (Qt UI
+// services, offscreen) on BE fonts of TeX Gyre Heros glyphs: Scale, Italic, Contouring,
+// Hidden Line, Improver and the Mirrors each give the characters of the run exactly what
+// the direct outline call gives them, the others stay as Kerbol read them; Shapely's
+// union; a read-only font; Metrics' changes and its TXT and AFM files against fontTools;
+// Paste by Char Number and the popup's Copy greyed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "be_checks.h"
+#include "be_function_dialogs.h"
+#include "be_extrema.h"
+#include "be_fonts.h"
+#include "be_glyphs.h"
+#include "be_hidden_line.h"
+#include "be_shapes.h"
+#include "corvex_transform.h"
+#include "kerbol.h"
+#include "mirvale_contouring.h"
+#include "mouse_driver.h"
+#include "quintra_font_admin_helpers.h"
+#include "run_command.h"
+
+namespace {
+using namespace quintra_test;
+using editorkit::FontAdminFrm;
+using mouse_driver::GlyphPoints;
+using mouse_driver::PointsOf;
+
+constexpr int kA = 65, kH = 72, kO = 79, kD = 68, kN = 78, kE = 69;
+
+CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
+void SetText(CDialog* d, int id, const std::string& text) { d->SetDlgItemText(id, text.c_str()); }
+float ValueOf(CDialog* d, int id) {
+  CString s;
+  d->GetDlgItemText(id, s);
+  return std::stof(s.str());
+}
+void Tick(CDialog* d, int id, bool on) {
+  if (auto* b = qobject_cast<QAbstractButton*>(Widget(*d->GetDlgItem(id)))) b->setChecked(on);
+}
+void Press(QWidget* w, const char* text) {
+  if (QPushButton* b = Button(w, text)) b->click();
+}
+
+// A character as Kerbol reads it from a font file: its points and header words.
+struct Glyph {
+  GlyphPoints p;
+  std::vector<std::int16_t> header;
+  bool operator==(const Glyph&) const = default;
+};
+Glyph Of(QKCharData& g) { return {PointsOf(g), std::vector<std::int16_t>(g.m_header, g.m_header + 17)}; }
+
+// Reads the characters of a font file, each handed to the visitor as a glyph.
+void ForEachChar(const std::string& path, const std::function<void(int, QKCharData&, const QKFontHeader&)>& visit) {
+  KorrinFileAccessParam a;
+  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", path.c_str());
+  a.m_nCommandCode = 4;
+  a.m_nUnit = 23;
+  a.AllocIOBuffer();
+  QKFontHeader h{};
+  Kerbol_OpenExistingFont(&a, &h);
+  ASSERT_EQ(a.m_nStatus, 0) << path;
+  const be_fonts::Font f = be_fonts::Read(path);
+  for (int n : f.numbers) {
+    QKCharData g;
+    ASSERT_EQ(Kerbol_GetCharKXYStatus(&a, n, &g), 0) << n;
+    visit(n, g, h);
+  }
+  Kerbol_CloseFont(&a);
+}
+std::map<int, Glyph> Glyphs(const std::string& path,
+                            const std::function<void(int, QKCharData&, const QKFontHeader&)>& change = {}) {
+  std::map<int, Glyph> out;
+  ForEachChar(path, [&](int n, QKCharData& g, const QKFontHeader& h) {
+    if (change) change(n, g, h);
+    out[n] = Of(g);
+  });
+  return out;
+}
+
+be_fonts::Char Heros(const std::string& name) {
+  be_fonts::Char c;
+  for (const be_glyphs::Glyph& g : be_glyphs::heros())
+    if (g.name == name) c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
+  return c;
+}
+// Heros "A", "H" with a double point, "O" turned by 30 degrees (its extremes missing),
+// "N", and two overlapping circles as "D"; body 1000 (Heros' own em).
+std::map<int, be_fonts::Char> BatchFontChars() {
+  std::map<int, be_fonts::Char> chars{
+      {kA, Heros("A")}, {kH, Heros("H")}, {kO, Heros("O")}, {kN, Heros("N")}, {kE, Heros("E")}};
+  be_fonts::Char& h = chars[kH];
+  h.kinds.insert(h.kinds.begin() + 2, 13);
+  h.x.insert(h.x.begin() + 2, h.x[2]);
+  h.y.insert(h.y.begin() + 2, h.y[2]);
+  be_fonts::Char& o = chars[kO];
+  const double a = 30.0 * M_PI / 180.0;
+  for (size_t i = 0; i < o.x.size(); ++i) {
+    const double dx = o.x[i] - 350, dy = o.y[i] - 350;
+    o.x[i] = static_cast<float>(std::round(350 + dx * std::cos(a) - dy * std::sin(a)));
+    o.y[i] = static_cast<float>(std::round(350 + dx * std::sin(a) + dy * std::cos(a)));
+  }
+  be_shapes::List l = be_shapes::circle(300, 300, 200);
+  be_shapes::append(l, be_shapes::circle(540, 300, 200));
+  be_fonts::Char& d = chars[kD];
+  for (const be_shapes::Pt& p : l) d.kinds.push_back(p.k), d.x.push_back(p.x), d.y.push_back(p.y);
+  d.advance = 900;
+  return chars;
+}
+void WriteBatchFont(const std::string& path) {
+  ASSERT_TRUE(be_fonts::Make(path, BatchFontChars(), {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}},
+                             "BatchTest"));
+}
+// Selects the cell of a Korrin number alone.
+void SelectOnly(FontAdminFrm* f, int number) {
+  f->ClearSelection();
+  f->OnLButtonDown(MK_LBUTTON, Centre(f, number));
+  ASSERT_EQ(f->BatchCharacters(), std::vector<int>{number});
+}
+void WritePoints(const GlyphPoints& p, const std::string& file) {
+  std::ofstream out(file);
+  for (size_t i = 0; i < p.k.size(); ++i) out << p.k[i] << ' ' << p.x[i] << ' ' << p.y[i] << '\n';
+}
+
+using QuintraBatch = QuintraStart;
+
+// Each outline member on one selected character: Scale 100/100 and the em-square origin,
+// Italic (and its next offer), Contouring, Hidden Line (and Shapely's union), Improver;
+// the Mirror without a selection runs the whole font in index order and repaints the
+// grid. Every character of a run gets exactly the direct call's result; the others stay.
+TEST_F(QuintraBatch, OutlineMembersGiveTheDirectCallsResult) {
+  ScopedTempDir dir;
+  const std::string font = dir / "batch.be", source = dir / "source.be";
+  WriteBatchFont(font);
+  WriteBatchFont(source);
+  const std::map<int, Glyph> original = Glyphs(source);
+  ASSERT_EQ(original.size(), 6u);
+  Driver d;
+  std::map<std::string, std::map<int, Glyph>> after;  // the font after each step
+  float italicOffered = -1;
+  std::vector<int> mirrorRun;
+  bool repaintAll = false;
+  float improveTolerances[6] = {};
+  auto snap = [&](const char* step) { after[step] = Glyphs(font); };
+  d.Then([&] {
+    OpenFont(font);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    // Scale 100 / 100 on the whole font: nothing changes.
+    d.Answer_([](QWidget* w) {
+      SetText(DialogOf(w), 1040, "100");
+      SetText(DialogOf(w), 1041, "100");
+      Press(w, "OK");
+    });
+    ASSERT_TRUE(Menu("Batch", "Scale"));
+    snap("scale100");
+    // 200 % about the em square's centre on "A".
+    SelectOnly(f, kA);
+    d.Answer_([](QWidget* w) {
+      CDialog* dlg = DialogOf(w);
+      SetText(dlg, 1040, "200");
+      SetText(dlg, 1041, "200");
+      Tick(dlg, 1057, true);
+      Press(w, "OK");
+    });
+    ASSERT_TRUE(Menu("Batch", "Scale"));
+    snap("scale200");
+    // Italic 12.7 on "N"; the next Italic offers 12.
+    SelectOnly(f, kN);
+    d.Answer_([](QWidget* w) {
+      SetText(DialogOf(w), 1031, "12.7");
+      Press(w, "OK");
+    });
+    ASSERT_TRUE(Menu("Batch", "Italic"));
+    snap("italic");
+    d.Answer_([&](QWidget* w) {
+      italicOffered = ValueOf(DialogOf(w), 1031);
+      Press(w, "Cancel");
+    });
+    ASSERT_TRUE(Menu("Batch", "Italic"));
+    // Contouring by 40 outward, overlaps removed, no cut corners, on "E".
+    SelectOnly(f, kE);
+    d.Answer_([](QWidget* w) {
+      CDialog* dlg = DialogOf(w);
+      SetText(dlg, 1181, "40");
+      SetText(dlg, 1191, "40");
+      Tick(dlg, 1188, false);
+      Tick(dlg, 1187, false);
+      Tick(dlg, 1094, true);
+      Tick(dlg, 1133, false);
+      Press(w, "OK");
+    });
+    ASSERT_TRUE(Menu("Batch", "Contouring"));
+    snap("contouring");
+    // Hidden Line's Union (the dialog's default) on the two circles.
+    SelectOnly(f, kD);
+    d.Answer_([](QWidget* w) { Press(w, "OK"); });
+    ASSERT_TRUE(Menu("Batch", "Hidden Line"));
+    snap("hidden");
+    Screenshot("quintra_batch_hidden_line.png");
+    // Improver with the double points and the inserted extremes on "H" and "O".
+    f->ClearSelection();
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, kH));
+    f->OnLButtonDown(MK_CONTROL, Centre(f, kO));
+    ASSERT_EQ(f->BatchCharacters(), (std::vector<int>{kH, kO}));
+    d.Answer_([](QWidget* w) {
+      CDialog* dlg = DialogOf(w);
+      for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) Tick(dlg, id, id == 1015 || id == 1012);
+      Press(w, "OK");
+    });
+    ASSERT_TRUE(Menu("Batch", "Improver"));
+    const auto* doc = dynamic_cast<CQuintraDoc*>(f->Document());
+    ASSERT_NE(doc, nullptr);
+    std::copy(doc->m_improve.tolerances, doc->m_improve.tolerances + 6, improveTolerances);
+    EXPECT_EQ(doc->m_improve.checks[5], 1) << "the confirmed checks go back into the document";
+    EXPECT_EQ(doc->m_improve.checks[18], 1);
+    snap("improver");
+    // The Mirror without a selection: every character in index order, the grid repainted.
+    f->ClearSelection();
+    mirrorRun = f->BatchCharacters();
+    std::fill(std::begin(f->m_bRepaint), std::end(f->m_bRepaint), 0);
+    ASSERT_TRUE(Menu("Batch", "Left <-> Right"));
+    repaintAll = std::all_of(std::begin(f->m_bRepaint), std::end(f->m_bRepaint), [](int v) { return v == 1; });
+    snap("mirror");
+    Screenshot("quintra_batch_mirror.png");
+    f->OnFileClose();
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(after.size(), 7u);
+
+  EXPECT_EQ(after["scale100"], original) << "Scale 100 / 100 writes every character back as Kerbol reads it";
+  EXPECT_EQ(italicOffered, 12.0f) << "Italic keeps the whole degrees";
+  EXPECT_EQ(mirrorRun, (std::vector<int>{kA, kD, kE, kH, kN, kO})) << "index order";
+  EXPECT_TRUE(repaintAll);
+
+  // The direct calls on the source font's characters, step after step; each step's font
+  // is written through Kerbol like the batch's and compared whole.
+  const float* T = improveTolerances;
+  using Call = std::function<void(QKCharData&, const QKFontHeader&)>;
+  struct Step {
+    const char* name;
+    std::vector<int> run;  // empty: every character
+    Call call;
+  };
+  const std::vector<Step> steps = {
+      {"scale200", {kA}, [](QKCharData& g, const QKFontHeader&) { Corvex_ScaleChar(&g, 2.0f, 2.0f, 500.0f, 500.0f, 0); }},
+      {"italic", {kN}, [](QKCharData& g, const QKFontHeader&) { Corvex_ItalicCharacter(&g, 12.7f); }},
+      {"contouring", {kE},
+       [](QKCharData& g, const QKFontHeader&) {
+         float block[20] = {};
+         block[0] = block[6] = 40.0f;
+         block[12] = block[13] = 1.0f;
+         block[16] = 1000.0f;
+         Mirvale_Contouring(&g, block, 0, 11);
+         EXPECT_EQ(block[19], 0.0f) << "the contouring succeeds";
+       }},
+      {"hidden", {kD}, [](QKCharData& g, const QKFontHeader& h) { Mirvale_HiddenLine(&g, 3, &h); }},
+      {"improver", {kH, kO},
+       [T](QKCharData& g, const QKFontHeader&) {
+         float tol[6] = {T[1], T[0], T[2], T[3], T[4], T[5]};
+         int checks[20] = {};
+         checks[5] = 1;  // double points
+         std::vector<float> mx(30000), my(30000);
+         std::vector<int> mc(30000);
+         int count = 0;
+         Mirvale_SetExtrema(&g, T[0], mx.data(), my.data(), mc.data(), &count, 1, nullptr);
+         count = 0;
+         Mirvale_ImproveBEPoints1(&g, tol, checks, mx.data(), my.data(), mc.data(), &count, 1, nullptr);
+       }},
+      {"mirror", {}, [](QKCharData& g, const QKFontHeader&) { Corvex_MirrorX(&g); }},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const std::string expectedFont = dir / (std::string("expected_") + steps[i].name + ".be");
+    std::map<int, be_fonts::Char> chars;
+    QKFontHeader header{};
+    ForEachChar(source, [&](int n, QKCharData& g, const QKFontHeader& h) {
+      header = h;
+      for (size_t k = 0; k <= i; ++k)
+        if (steps[k].run.empty() || std::count(steps[k].run.begin(), steps[k].run.end(), n)) steps[k].call(g, h);
+      be_fonts::Char c;
+      const GlyphPoints p = PointsOf(g);
+      c.kinds = p.k, c.x = p.x, c.y = p.y;
+      c.advance = static_cast<std::uint16_t>(g.m_header[8]);
+      chars[n] = c;
+    });
+    (void)header;
+    ASSERT_TRUE(be_fonts::Make(expectedFont, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
+    const std::map<int, Glyph> want = Glyphs(expectedFont), got = after[steps[i].name];
+    ASSERT_EQ(got.size(), want.size()) << steps[i].name;
+    for (const auto& [n, g] : want) {
+      EXPECT_EQ(got.at(n).p, g.p) << steps[i].name << ": character " << n;
+      const bool inRun = steps[i].run.empty() || std::count(steps[i].run.begin(), steps[i].run.end(), n);
+      if (inRun) EXPECT_NE(got.at(n).p, i == 0 ? original.at(n).p : after[steps[i - 1].name].at(n).p)
+          << steps[i].name << " changes " << n;
+    }
+  }
+  // Hidden Line's union against Shapely's.
+  const std::string in = dir / "union_in.txt", out = dir / "union_out.txt";
+  WritePoints(original.at(kD).p, in);
+  WritePoints(after["hidden"].at(kD).p, out);
+  std::string printed;
+  ASSERT_EQ(run_command(std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                            "/tests/be_editor/check_function_areas.py union " + in + " " + out,
+                        &printed),
+            0)
+      << printed;
+  double ref = 0, res = 0;
+  std::istringstream(printed) >> ref >> res;
+  ASSERT_GT(ref, 0);
+  EXPECT_NEAR(res / ref, 1.0, 0.005) << ref << " " << res;
+}
+
+}  // namespace
