@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_dialogs.h"
 #include "be_checks.h"
 #include "be_function_dialogs.h"
 #include "be_extrema.h"
@@ -324,6 +325,233 @@ TEST_F(QuintraBatch, OutlineMembersGiveTheDirectCallsResult) {
   std::istringstream(printed) >> ref >> res;
   ASSERT_GT(ref, 0);
   EXPECT_NEAR(res / ref, 1.0, 0.005) << ref << " " << res;
+}
+
+}  // namespace
+
+namespace {
+
+// The metrics words of a character: total width, LSB, width, RSB.
+struct Metrics {
+  int total, lsb, width, rsb;
+  bool operator==(const Metrics&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Metrics& m) {
+  return o << "{" << m.total << ", " << m.lsb << ", " << m.width << ", " << m.rsb << "}";
+}
+Metrics MetricsOf(const Glyph& g) {
+  return {static_cast<std::uint16_t>(g.header[8]), g.header[9], static_cast<std::uint16_t>(g.header[10]), g.header[11]};
+}
+std::map<int, Metrics> AllMetrics(const std::string& font) {
+  std::map<int, Metrics> out;
+  for (const auto& [n, g] : Glyphs(font)) out[n] = MetricsOf(g);
+  return out;
+}
+
+constexpr int kMA = 101, kMB = 102, kMC = 103, kMD = 104, kMO = 115, kMa = 301, kBox = 65;
+
+// Heros "A" of total width 997, "B" of 1003, "C" moved to x = 0 (its LSB 0), "D", "O",
+// "a", and character 65 a box from 40 to 565 in a width of 600; body 1000.
+std::map<int, be_fonts::Char> MetricsFontChars(int extra = 0) {
+  std::map<int, be_fonts::Char> c{{kMA, Heros("A")}, {kMB, Heros("B")}, {kMC, Heros("C")},
+                                  {kMD, Heros("D")}, {kMO, Heros("O")}, {kMa, Heros("a")}};
+  c[kMA].advance = 997;
+  c[kMB].advance = 1003;
+  const float left = *std::min_element(c[kMC].x.begin(), c[kMC].x.end());
+  for (float& x : c[kMC].x) x -= left;
+  c[kMC].advance -= static_cast<int>(left);
+  be_fonts::Char box;
+  box.kinds = {12, 13, 13, 13, 13};
+  box.x = {40, 565, 565, 40, 40};
+  box.y = {0, 0, 700, 700, 0};
+  box.advance = 600;
+  c[kBox] = box;
+  for (auto& [n, ch] : c) ch.advance += extra;
+  return c;
+}
+
+// Runs Batch>Metrics with the dialog answered by the setter, then OK.
+void RunMetrics(Driver& d, const std::function<void(CDialog*, QWidget*)>& set) {
+  d.Answer_([set](QWidget* w) {
+    set(DialogOf(w), w);
+    Press(w, "OK");
+  });
+  ASSERT_TRUE(Menu("Batch", "Metrics"));
+}
+
+std::string Python(const std::string& script, const std::string& dir) {
+  const std::string path = dir + "/script.py";
+  std::ofstream(path) << script;
+  std::string out;
+  EXPECT_EQ(run_command("/usr/bin/python3 " + path + " 2>&1", &out), 0) << out;
+  return out;
+}
+
+// The changing modes on their cases, the TXT and AFM files (fontTools reads the AFM; its
+// widths and heights against Heros' own through BoundsPen), the AFM read back in mode 6,
+// and mode 8 from another BE font.
+TEST_F(QuintraBatch, MetricsChangesFilesAndImports) {
+  ScopedTempDir dir;
+  const std::string font = dir / "metrics.be", other = dir / "other.be", txt = dir / "out.txt",
+                    afm = dir / "out.afm";
+  ASSERT_TRUE(be_fonts::Make(font, MetricsFontChars(), {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}},
+                             "MetricsTest"));
+  ASSERT_TRUE(be_fonts::Make(other, MetricsFontChars(100), {{QKFontHeader::kBodySize, 1000}}));
+  const std::map<int, Metrics> start = AllMetrics(font), wider = AllMetrics(other);
+  ASSERT_EQ(start.at(kMA).total, 997);
+  ASSERT_EQ(start.at(kMB).total, 1003);
+  ASSERT_EQ(start.at(kMC).lsb, 0);
+  ASSERT_EQ(start.at(kBox), (Metrics{600, 40, 525, 35}));
+  Driver d;
+  std::map<std::string, std::map<int, Metrics>> after;
+  std::string txtText;
+  d.Then([&] {
+    OpenFont(font);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    // Symmetrical to 1000 on "A" (997) and "B" (1003).
+    f->ClearSelection();
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, kMA));
+    f->OnLButtonDown(MK_CONTROL, Centre(f, kMB));
+    RunMetrics(d, [](CDialog* dlg, QWidget*) {
+      Tick(dlg, 1107, true);
+      SetText(dlg, IDC_METRICS_WIDTH, "1000");
+    });
+    after["symmetric"] = AllMetrics(font);
+    // Proportional to 900 on "C" (LSB 0): the symmetrical split.
+    SelectOnly(f, kMC);
+    RunMetrics(d, [](CDialog* dlg, QWidget*) {
+      Tick(dlg, 1108, true);
+      SetText(dlg, IDC_METRICS_WIDTH, "900");
+    });
+    after["proportional"] = AllMetrics(font);
+    // Absolute values with "RSB" alone on "O".
+    SelectOnly(f, kMO);
+    RunMetrics(d, [](CDialog* dlg, QWidget*) {
+      Tick(dlg, 1104, true);
+      Tick(dlg, IDC_METRICS_CHECK_LSB, false);
+      Tick(dlg, IDC_METRICS_CHECK_RSB, true);
+      SetText(dlg, IDC_METRICS_LSB, "7");
+      SetText(dlg, IDC_METRICS_RSB, "50");
+    });
+    after["rsb"] = AllMetrics(font);
+    // Shift "D" by 10 right and 20 up.
+    SelectOnly(f, kMD);
+    RunMetrics(d, [](CDialog* dlg, QWidget*) {
+      Tick(dlg, 1110, true);
+      SetText(dlg, IDC_METRICS_SHIFT_X, "10");
+      SetText(dlg, IDC_METRICS_SHIFT_Y, "20");
+    });
+    after["shift"] = AllMetrics(font);
+    // The TXT and AFM files of the whole font.
+    f->ClearSelection();
+    // (the save dialog comes after OK: its answer is queued while the dialog is up)
+    RunMetrics(d, [&](CDialog* dlg, QWidget*) {
+      Tick(dlg, 1136, true);
+      d.Answer_(ChooseFile(txt));
+    });
+    RunMetrics(d, [&](CDialog* dlg, QWidget*) {
+      Tick(dlg, 1136, true);
+      d.Answer_(ChooseFile(afm));
+    });
+    after["files"] = AllMetrics(font);
+    // The AFM read back (mode 6) over the whole font.
+    RunMetrics(d, [&](CDialog* dlg, QWidget* w) {
+      Tick(dlg, 1129, true);
+      d.Answer_(ChooseFile(afm));
+      Press(w, "Browse...");
+    });
+    after["afm"] = AllMetrics(font);
+    // Mode 8 from the wider font, on "A" alone.
+    SelectOnly(f, kMA);
+    RunMetrics(d, [&](CDialog* dlg, QWidget* w) {
+      Tick(dlg, 1131, true);
+      d.Answer_(ChooseFile(other));
+      Press(w, "Browse...");
+    });
+    after["copy"] = AllMetrics(font);
+    Screenshot("quintra_batch_metrics.png");
+    f->OnFileClose();
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  for (const Seen& s : d.seen) EXPECT_NE(s.kind, "message") << s.text;
+  ASSERT_EQ(after.size(), 7u);
+
+  auto with = [](Metrics m, int dl, int dr) {
+    m.lsb += dl, m.rsb += dr, m.total += dl + dr;
+    return m;
+  };
+  std::map<int, Metrics> want = start;
+  want[kMA] = with(start.at(kMA), 1, 2);
+  want[kMB] = with(start.at(kMB), -1, -2);
+  EXPECT_EQ(after["symmetric"], want) << "997 to 1000 adds 1 and 2, 1003 takes 1 and 2";
+  const int d900 = 900 - start.at(kMC).total;
+  want[kMC] = with(start.at(kMC), d900 / 2, d900 - d900 / 2);
+  EXPECT_EQ(after["proportional"], want) << "L = 0: the symmetrical split";
+  want[kMO] = with(start.at(kMO), 0, 50 - start.at(kMO).rsb);
+  EXPECT_EQ(after["rsb"], want) << "\"RSB\" alone leaves L";
+  want[kMD] = with(start.at(kMD), 10, -10);
+  EXPECT_EQ(after["shift"], want);
+  EXPECT_EQ(after["files"], want) << "the files change nothing";
+  for (const auto& [n, m] : after["afm"]) EXPECT_NEAR(m.total, want.at(n).total, 1) << n << ": the AFM read back";
+  EXPECT_EQ(after["copy"].at(kMA).lsb, wider.at(kMA).lsb);
+  EXPECT_EQ(after["copy"].at(kMA).rsb, wider.at(kMA).rsb);
+  EXPECT_EQ(after["copy"].at(kMA).total, wider.at(kMA).total) << "mode 8 copies the other font's metrics";
+  EXPECT_EQ(after["copy"].at(kMB), after["afm"].at(kMB)) << "only the selection";
+
+  // The TXT file: one line a character in index order, unscaled.
+  std::ifstream in(txt);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), want.size());
+  EXPECT_EQ(lines[0], " 65;40;35;600");
+  size_t i = 0;
+  for (const auto& [n, m] : want) {
+    std::ostringstream expect;
+    expect << " " << n << ";" << m.lsb << ";" << m.rsb << ";" << m.total;
+    EXPECT_EQ(lines[i++], expect.str());
+  }
+
+  // The AFM through fontTools: WX the total widths; the heights of B Heros' own bounds.
+  const std::string out = Python(
+      "from fontTools import afmLib\n"
+      "from fontTools.ttLib import TTFont\n"
+      "from fontTools.pens.boundsPen import BoundsPen\n"
+      "a = afmLib.AFM('" + afm + "')\n"
+      "print(a.FontName, len(a.chars()))\n"
+      "f = TTFont('/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf')\n"
+      "gs = f.getGlyphSet()\n"
+      "upm = f['head'].unitsPerEm\n"
+      "for n in a.chars():\n"
+      "  c, wx, b = a[n]\n"
+      "  if n in gs:\n"
+      "    p = BoundsPen(gs)\n"
+      "    gs[n].draw(p)\n"
+      "    x0, y0, x1, y1 = p.bounds\n"
+      "    print(n, c, wx, b[1], b[3], round(y0 * 1000 / upm), round(y1 * 1000 / upm), round(x1 - x0))\n",
+      dir.path());
+  std::istringstream res(out);
+  std::string name;
+  int count = 0;
+  res >> name >> count;
+  EXPECT_EQ(name, "MetricsTest") << out;
+  EXPECT_EQ(count, 6) << "the characters the layout names (65 has no name)";
+  std::map<std::string, int> numberOf{{"A", kMA}, {"B", kMB}, {"C", kMC}, {"D", kMD}, {"O", kMO}, {"a", kMa}};
+  int checked = 0, code, wx, lly, ury, ymin, ymax, xspan;
+  while (res >> name >> code >> wx >> lly >> ury >> ymin >> ymax >> xspan) {
+    ASSERT_EQ(numberOf.count(name), 1u) << name;
+    const Metrics& m = want.at(numberOf[name]);
+    EXPECT_EQ(wx, m.total) << name;
+    EXPECT_NEAR(m.width, xspan, 1) << name << ": the glyph's width against BoundsPen";
+    const int dy = numberOf[name] == kMD ? 20 : 0;  // "D" was shifted up
+    EXPECT_NEAR(lly, ymin + dy, 1) << name;
+    EXPECT_NEAR(ury, ymax + dy, 1) << name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6) << out;
 }
 
 }  // namespace
