@@ -145,6 +145,8 @@ void RegisterStringTable() {
       {172, "Do you really want to delete this glyph ?"},
       {113, "Failed to open Clipboard!"},
       {114, "Failed to get Clipboard data!"},
+      {57638, "Copy selected char."},
+      {57639, "Paste clipbord"},
       {171, "Background character has not  been defined. Define the background char first."},
       {32774, "Character %d  has been changed do you want to save it?"},
       {139, "Do you want to reload the original data?"},

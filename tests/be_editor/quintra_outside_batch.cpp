@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -552,6 +553,99 @@ TEST_F(QuintraBatch, MetricsChangesFilesAndImports) {
     ++checked;
   }
   EXPECT_EQ(checked, 6) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The texts and states of the pop-up menu the right button opens, read while it is up
+// and then closed without a choice.
+struct PopupItem {
+  std::string text;
+  bool enabled;
+};
+std::vector<PopupItem> RightClick(FontAdminFrm* f, int cell) {
+  std::vector<PopupItem> items;
+  QTimer::singleShot(50, [&items] {
+    if (QWidget* w = QApplication::activePopupWidget()) {
+      if (auto* m = qobject_cast<QMenu*>(w))
+        for (QAction* a : m->actions()) items.push_back({a->text().toStdString(), a->isEnabled()});
+      w->close();
+    }
+  });
+  f->OnRButtonDown(MK_RBUTTON, Centre(f, cell));
+  platform::PumpFor(10);
+  return items;
+}
+
+// Edit>Paste by Char Number is grey while the clipboard holds no character description of
+// the window's format and pastes under the characters' own numbers once it does; the
+// pop-up's Copy is grey without a selection; a batch into a read-only font is refused and
+// leaves the file byte for byte.
+TEST_F(QuintraBatch, PasteByCharNumberThePopupAndAReadOnlyFont) {
+  ScopedTempDir dir;
+  const std::string a = dir / "a.be", b = dir / "b.be", ro = dir / "ro.be";
+  ASSERT_TRUE(be_fonts::Make(a, be_fonts::Shapes({65, 66, 67}), {{QKFontHeader::kBodySize, 1000}}));
+  ASSERT_TRUE(be_fonts::Make(b, be_fonts::Shapes({90}), {{QKFontHeader::kBodySize, 1000}}));
+  WriteBatchFont(ro);
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  const std::string before = Bytes(ro);
+  QApplication::clipboard()->clear();
+  Driver d;
+  bool greyFirst = false, pasted = false, roScale = false, roMirror = false;
+  std::vector<PopupItem> none, one;
+  d.Then([&] {
+    OpenFont(b);
+    FontAdminFrm* fb = OpenAdmin();
+    ASSERT_NE(fb, nullptr);
+    greyFirst = !Menu("Edit", "Paste by Char Number");
+    none = RightClick(fb, 90);
+    OpenFont(a);
+    FontAdminFrm* fa = OpenAdmin();
+    ASSERT_NE(fa, nullptr);
+    ChooseCodePage(fa, "Korrin-Number");
+    fa->OnLButtonDown(MK_LBUTTON, Centre(fa, 66));
+    one = RightClick(fa, 66);
+    ASSERT_TRUE(Menu("Edit", "Copy"));
+    fb->ActivateFrame(-1);
+    platform::PumpFor(10);
+    pasted = Menu("Edit", "Paste by Char Number");
+    platform::PumpFor(10);
+    // The read-only font: its window opens, the batch writes nothing.
+    OpenFont(ro);
+    FontAdminFrm* fr = OpenAdmin();
+    ASSERT_NE(fr, nullptr);
+    d.Answer_([](QWidget* w) {
+      SetText(DialogOf(w), 1040, "200");
+      Press(w, "OK");
+    });
+    d.Answer_(Click(QMessageBox::Ok));
+    roScale = Menu("Batch", "Scale");
+    d.Answer_(Click(QMessageBox::Ok));
+    roMirror = Menu("Batch", "Top <-> Bottom");
+    Screenshot("quintra_batch_read_only.png");
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_TRUE(greyFirst) << "Paste by Char Number is grey without the format";
+  ASSERT_EQ(none.size(), 2u);
+  EXPECT_EQ(none[0].text, "Copy selected char.");
+  EXPECT_FALSE(none[0].enabled) << "Copy is grey without a selection";
+  EXPECT_EQ(none[1].text, "Paste clipbord");
+  EXPECT_FALSE(none[1].enabled);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_TRUE(one[0].enabled);
+  EXPECT_TRUE(pasted);
+  const be_fonts::Font got = be_fonts::Read(b);
+  EXPECT_EQ(got.numbers, (std::vector<int>{66, 90})) << "pasted under its own number";
+  EXPECT_TRUE(roScale && roMirror) << "the commands run";
+  int refused = 0;
+  for (const std::string& m : Messages(d)) refused += m == "The font " + ro + " is open only for reading: nothing is changed.";
+  EXPECT_EQ(refused, 2) << "each refusal is told";
+  EXPECT_EQ(Bytes(ro), before) << "the read-only font byte for byte";
+  ::chmod(ro.c_str(), 0644);
 }
 
 }  // namespace

@@ -625,7 +625,10 @@ void FontAdminFrm::OnBatchMetrics() {
     return;
   }
 
-  if (doc->m_bReadOnly) return;
+  if (doc->m_bReadOnly) {
+    AfxMessageBox("The font " + doc->GetPathName().str() + " is open only for reading: nothing is changed.", MB_OK);
+    return;
+  }
   MetricsChange change;
   change.mode = dlg.m_nMode;
   change.subMode = dlg.m_nSubMode;

@@ -43,7 +43,12 @@ std::vector<int> FontAdminFrm::BatchCharacters() const {
 }
 
 int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
-  if (!m_pDocument || m_pDocument->m_bReadOnly || m_bFontLost) return 0;
+  if (!m_pDocument || m_bFontLost) return 0;
+  if (m_pDocument->m_bReadOnly) {
+    AfxMessageBox("The font " + m_pDocument->GetPathName().str() + " is open only for reading: nothing is changed.",
+                  MB_OK);
+    return 0;
+  }
   const std::vector<int> numbers = BatchCharacters();
   // Presence by the index as it was read last: a number the font lacks would read as the
   // placeholder drawing and must not be written back as a character.
