@@ -85,15 +85,8 @@ void ImproveCharacter(QKCharData& glyph, const float tolerances[6], const int ch
 IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
 
 FontAdminFrm::FontAdminFrm() : editorkit::FontAdminFrm(BeFontAdminTable()) {
-  MapCommand(ID_BATCH_SCALE, 0, [this] { OnBatchScale(); });
-  MapCommand(ID_BATCH_CONTOURING, 0, [this] { OnBatchContouring(); });
-  MapCommand(ID_BATCH_HIDDEN_LINE, 0, [this] { OnBatchHiddenLine(); });
-  MapCommand(ID_BATCH_IMPROVER, 0, [this] { OnBatchImprover(); });
-  MapCommand(ID_BATCH_ITALIC, 0, [this] { OnBatchItalic(); });
-  MapCommand(ID_BATCH_ROTATE, 0, [this] { OnBatchRotate(); });
-  MapCommand(ID_BATCH_MIRROR_LEFT_RIGHT, 0, [this] { OnMirrorLeftRight(); });
-  MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
-  MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
+  MapBatchCommands({ID_BATCH_SCALE, ID_BATCH_CONTOURING, ID_BATCH_HIDDEN_LINE, ID_BATCH_IMPROVER, ID_BATCH_ITALIC,
+                    ID_BATCH_ROTATE, ID_BATCH_MIRROR_LEFT_RIGHT, ID_BATCH_MIRROR_TOP_BOTTOM, ID_BATCH_METRICS});
 }
 
 CQuintraDoc* FontAdminFrm::QuintraDocument() const { return dynamic_cast<CQuintraDoc*>(Document()); }
@@ -103,12 +96,7 @@ bool FontAdminFrm::AskContouring(float block[20], int& withOriginal, int& mode) 
   if (!doc) return false;
   const ContouringParams& p = doc->m_contouring;
   CContouringDlg dlg(nullptr);
-  for (int i = 0; i < 6; ++i) *dlg.DistX(i) = p.xDistance[i], *dlg.DistY(i) = p.yDistance[i];
-  dlg.m_fFx = p.fx;
-  dlg.m_fFy = p.fy;
-  dlg.m_bCutCorners = p.cutCorners != 0.0f ? 1 : 0;
-  dlg.m_bWithOriginal = p.withOriginalContour != 0.0f ? 1 : 0;
-  dlg.m_bRemoveOverlaps = p.removeOverlaps != 0.0f ? 1 : 0;
+  SetContouringFields(dlg, p);
   dlg.m_bKeepBaseLine = p.keepBaseLine != 0.0f ? 1 : 0;
   if (dlg.DoModal() != IDOK) return false;
   // The confirmed values serve this run only; the document keeps its own.

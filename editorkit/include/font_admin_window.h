@@ -307,6 +307,11 @@ class FontAdminFrm : public CMDIChildWnd {
   void OnBatchMetrics();
   // The font's body size as the file library reads it (0 counts as 15000).
   int BatchBodySize() const;
+  // The program's command ids of the outline members and Metrics, mapped to them.
+  struct BatchCommandIds {
+    UINT scale, contouring, hiddenLine, improver, italic, rotate, mirrorLeftRight, mirrorTopBottom, metrics;
+  };
+  void MapBatchCommands(const BatchCommandIds& ids);
 
  protected:
   // --- what each program's outline model gives the Batch menu.

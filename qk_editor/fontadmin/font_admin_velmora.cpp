@@ -18,15 +18,8 @@
 IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
 
 FontAdminFrm::FontAdminFrm() : editorkit::FontAdminFrm(editorkit::QkFontAdminTable()) {
-  MapCommand(ID_BATCH_SCALE, 0, [this] { OnBatchScale(); });
-  MapCommand(ID_BATCH_CONTOURING, 0, [this] { OnBatchContouring(); });
-  MapCommand(ID_BATCH_HIDDEN_LINE, 0, [this] { OnBatchHiddenLine(); });
-  MapCommand(ID_BATCH_IMPROVER, 0, [this] { OnBatchImprover(); });
-  MapCommand(ID_BATCH_ITALIC, 0, [this] { OnBatchItalic(); });
-  MapCommand(ID_BATCH_ROTATE, 0, [this] { OnBatchRotate(); });
-  MapCommand(ID_BATCH_MIRROR_LEFT_RIGHT, 0, [this] { OnMirrorLeftRight(); });
-  MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
-  MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
+  MapBatchCommands({ID_BATCH_SCALE, ID_BATCH_CONTOURING, ID_BATCH_HIDDEN_LINE, ID_BATCH_IMPROVER, ID_BATCH_ITALIC,
+                    ID_BATCH_ROTATE, ID_BATCH_MIRROR_LEFT_RIGHT, ID_BATCH_MIRROR_TOP_BOTTOM, ID_BATCH_METRICS});
   MapCommand(ID_BATCH_IMPORT, 0, [this] { OnBatchImport(); });
   MapCommand(ID_BATCH_MERGE_COMPOSITES, 0, [this] { OnBatchMergeComposites(); });
   MapCommand(ID_BATCH_REPLACE_BASE_CHARACTERS, 0, [this] { OnBatchReplaceBaseCharacters(); });

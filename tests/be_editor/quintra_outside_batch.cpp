@@ -32,30 +32,19 @@
 #include "kerbol.h"
 #include "mirvale_contouring.h"
 #include "mouse_driver.h"
+#include "quintra_dialog_answers.h"
 #include "quintra_font_admin_helpers.h"
 #include "run_command.h"
 
 namespace {
 using namespace quintra_test;
+using namespace quintra_answers;
 using editorkit::FontAdminFrm;
 using mouse_driver::GlyphPoints;
 using mouse_driver::PointsOf;
 
 constexpr int kA = 65, kH = 72, kO = 79, kD = 68, kN = 78, kE = 69;
 
-CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
-void SetText(CDialog* d, int id, const std::string& text) { d->SetDlgItemText(id, text.c_str()); }
-float ValueOf(CDialog* d, int id) {
-  CString s;
-  d->GetDlgItemText(id, s);
-  return std::stof(s.str());
-}
-void Tick(CDialog* d, int id, bool on) {
-  if (auto* b = qobject_cast<QAbstractButton*>(Widget(*d->GetDlgItem(id)))) b->setChecked(on);
-}
-void Press(QWidget* w, const char* text) {
-  if (QPushButton* b = Button(w, text)) b->click();
-}
 
 // A character as Kerbol reads it from a font file: its points and header words.
 struct Glyph {

@@ -79,6 +79,18 @@ int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
   return written;
 }
 
+void FontAdminFrm::MapBatchCommands(const BatchCommandIds& ids) {
+  MapCommand(ids.scale, 0, [this] { OnBatchScale(); });
+  MapCommand(ids.contouring, 0, [this] { OnBatchContouring(); });
+  MapCommand(ids.hiddenLine, 0, [this] { OnBatchHiddenLine(); });
+  MapCommand(ids.improver, 0, [this] { OnBatchImprover(); });
+  MapCommand(ids.italic, 0, [this] { OnBatchItalic(); });
+  MapCommand(ids.rotate, 0, [this] { OnBatchRotate(); });
+  MapCommand(ids.mirrorLeftRight, 0, [this] { OnMirrorLeftRight(); });
+  MapCommand(ids.mirrorTopBottom, 0, [this] { OnMirrorTopBottom(); });
+  MapCommand(ids.metrics, 0, [this] { OnBatchMetrics(); });
+}
+
 int FontAdminFrm::BatchBodySize() const {
   return m_pDocument ? fontadmin::BodySizeOf(m_pDocument->m_header.Word(QKFontHeader::kBodySize)) : 0;
 }
