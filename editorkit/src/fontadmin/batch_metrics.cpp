@@ -702,13 +702,24 @@ void FontAdminFrm::OnBatchMetrics() {
       }
     }
   }
-  int unwritten = 0, firstUnwritten = 0, unwrittenStatus = 0;
+  int unwritten = 0, firstUnwritten = 0, unwrittenStatus = 0, firstWritten = -1;
   for (int n : run) {
     QKCharData g;
     if (!present[static_cast<std::uint16_t>(n)] || library.Read(&file, n, &g) != 0) continue;
     ApplyMetricsChange(g, change, &table);
-    if (const int status = library.Save(&file, n, &g); status != 0 && unwritten++ == 0)
-      firstUnwritten = n, unwrittenStatus = status;
+    // Into the file's buffer; the buffer is written to the file once after the run.
+    if (const int status = library.Write(&file, n, &g); status != 0) {
+      if (unwritten++ == 0) firstUnwritten = n, unwrittenStatus = status;
+    } else if (firstWritten < 0) {
+      firstWritten = n;
+    }
+  }
+  if (firstWritten >= 0) {
+    if (const int status = library.Flush(&file); status != 0) {
+      // Nothing of the run reached the file: the buffer is read again from it.
+      unwritten = static_cast<int>(run.size()), firstUnwritten = firstWritten, unwrittenStatus = status;
+      doc->DropBuffer();
+    }
   }
   FreeAFMCharMetrics(&table);
   if (unwritten > 0) {

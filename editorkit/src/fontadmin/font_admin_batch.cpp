@@ -64,11 +64,19 @@ int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
       QKCharData glyph;
       if (library.Read(&file, n, &glyph) != 0) continue;  // unread: left as it is
       operation(glyph);
-      if (const int status = library.Save(&file, n, &glyph); status != 0) {
+      // Into the file's buffer; the buffer is written to the file once after the run.
+      if (const int status = library.Write(&file, n, &glyph); status != 0) {
         if (failed++ == 0) firstFailed = n, failedStatus = status;
         continue;
       }
       ++written;
+    }
+    if (written > 0) {
+      if (const int status = library.Flush(&file); status != 0) {
+        // Nothing of the run reached the file: the buffer is read again from it.
+        failed = written, written = 0, firstFailed = numbers.empty() ? 0 : numbers.front(), failedStatus = status;
+        m_pDocument->DropBuffer();
+      }
     }
   }
   if (failed > 0) {
