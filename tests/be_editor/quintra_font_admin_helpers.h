@@ -45,4 +45,13 @@ inline editorkit::FontAdminFrm* OpenAdmin() {
   return AdminOf(view);
 }
 
+// Imports a font through File>Import Font into a BE font of that path.
+inline void Import(Driver& d, const std::string& source, const std::string& be) {
+  d.Then([&d, source, be] {
+    d.Answer_(ChooseFile(source));
+    d.Answer_(ChooseFile(be));
+    EXPECT_TRUE(Menu("File", "Import Font..."));
+  });
+}
+
 }  // namespace quintra_test

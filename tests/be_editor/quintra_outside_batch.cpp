@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -635,6 +637,119 @@ TEST_F(QuintraBatch, PasteByCharNumberThePopupAndAReadOnlyFont) {
   EXPECT_EQ(refused, 2) << "each refusal is told";
   EXPECT_EQ(Bytes(ro), before) << "the read-only font byte for byte";
   ::chmod(ro.c_str(), 0644);
+}
+
+}  // namespace
+
+namespace {
+
+// The points of every character of the source font after the call, written through
+// Kerbol into a font of their own and read back as the batch's are.
+std::map<int, GlyphPoints> DirectResult(const std::string& source, const std::string& scratch,
+                                        const std::function<void(int, QKCharData&, const QKFontHeader&)>& call) {
+  std::map<int, be_fonts::Char> chars;
+  int body = 0;
+  ForEachChar(source, [&](int n, QKCharData& g, const QKFontHeader& h) {
+    body = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
+    call(n, g, h);
+    const GlyphPoints p = PointsOf(g);
+    be_fonts::Char c;
+    c.kinds = p.k, c.x = p.x, c.y = p.y;
+    c.advance = static_cast<std::uint16_t>(g.m_header[8]);
+    chars[n] = c;
+  });
+  EXPECT_TRUE(be_fonts::Make(scratch, chars, {{QKFontHeader::kBodySize, static_cast<std::int16_t>(body)}}));
+  std::map<int, GlyphPoints> out;
+  for (const auto& [n, g] : Glyphs(scratch)) out[n] = g.p;
+  return out;
+}
+
+// Whole imported fonts without a selection: Batch>Improver (double points and the
+// inserted extremes) over lmr10 from its Type 1 file; Batch>Hidden Line's Union over the
+// selected Latin page of DejaVu Sans (the rest of the font stays); every character as the
+// direct Mirvale calls give it.
+TEST_F(QuintraBatch, WholeImportedFontsAsTheDirectCallsGiveThem) {
+  ScopedTempDir dir;
+  const std::string lmr = dir / "lmr10.be", dejavu = dir / "dejavu.be", lmrSource = dir / "lmr10_source.be",
+                    dejavuSource = dir / "dejavu_source.be";
+  Driver d;
+  float T[6] = {};
+  size_t lmrRun = 0, dejavuAll = 0;
+  std::set<int> dejavuSelected;
+  Import(d, "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb", lmr);
+  d.Then([&] {
+    std::filesystem::copy_file(lmr, lmrSource);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    lmrRun = f->BatchCharacters().size();
+    d.Answer_([](QWidget* w) {
+      CDialog* dlg = DialogOf(w);
+      for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) Tick(dlg, id, id == 1015 || id == 1012);
+      Press(w, "OK");
+    });
+    ASSERT_TRUE(Menu("Batch", "Improver"));
+    const auto* doc = dynamic_cast<CQuintraDoc*>(f->Document());
+    ASSERT_NE(doc, nullptr);
+    std::copy(doc->m_improve.tolerances, doc->m_improve.tolerances + 6, T);
+    Screenshot("quintra_batch_improver_lmr10.png");
+    f->OnFileClose();
+  });
+  Import(d, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dejavu);
+  d.Then([&] {
+    std::filesystem::copy_file(dejavu, dejavuSource);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    dejavuAll = f->BatchCharacters().size();
+    // The Latin page of the Unicode column, every present cell selected.
+    ChooseCodePage(f, "Unicode");
+    f->OnEditSelectAll();
+    const std::vector<int> run = f->BatchCharacters();
+    dejavuSelected.insert(run.begin(), run.end());
+    d.Answer_([](QWidget* w) { Press(w, "OK"); });  // "Union"
+    ASSERT_TRUE(Menu("Batch", "Hidden Line"));
+    f->OnFileClose();
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_GT(lmrRun, 300u);
+  EXPECT_GT(dejavuAll, 3000u);
+  EXPECT_GT(dejavuSelected.size(), 150u);
+
+  const std::map<int, GlyphPoints> improved =
+      DirectResult(lmrSource, dir / "lmr_expected.be", [&T](int, QKCharData& g, const QKFontHeader&) {
+        float tol[6] = {T[1], T[0], T[2], T[3], T[4], T[5]};
+        int checks[20] = {};
+        checks[5] = 1;
+        std::vector<float> mx(30000), my(30000);
+        std::vector<int> mc(30000);
+        int count = 0;
+        Mirvale_SetExtrema(&g, T[0], mx.data(), my.data(), mc.data(), &count, 1, nullptr);
+        count = 0;
+        Mirvale_ImproveBEPoints1(&g, tol, checks, mx.data(), my.data(), mc.data(), &count, 1, nullptr);
+      });
+  std::map<int, Glyph> got = Glyphs(lmr);
+  ASSERT_EQ(got.size(), improved.size());
+  ASSERT_EQ(got.size(), lmrRun);
+  int same = 0, changed = 0;
+  const std::map<int, Glyph> lmrBefore = Glyphs(lmrSource);
+  for (const auto& [n, p] : improved) {
+    same += got.at(n).p == p;
+    changed += !(got.at(n).p == lmrBefore.at(n).p);
+  }
+  EXPECT_EQ(same, static_cast<int>(improved.size())) << "lmr10: every character as the direct calls give it";
+  EXPECT_GT(changed, 0) << "the improver changed characters";
+
+  const std::map<int, GlyphPoints> united = DirectResult(
+      dejavuSource, dir / "dejavu_expected.be",
+      [&](int n, QKCharData& g, const QKFontHeader& h) {
+        if (dejavuSelected.count(n)) Mirvale_HiddenLine(&g, 3, &h);
+      });
+  got = Glyphs(dejavu);
+  ASSERT_EQ(got.size(), united.size());
+  same = 0;
+  for (const auto& [n, p] : united) same += got.at(n).p == p;
+  EXPECT_EQ(same, static_cast<int>(united.size())) << "DejaVu: every character as the direct call gives it";
 }
 
 }  // namespace

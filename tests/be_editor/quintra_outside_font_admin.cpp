@@ -59,14 +59,6 @@ std::vector<std::uint8_t> ClipboardBytes() {
   const QByteArray b = d->data(kBeMime);
   return std::vector<std::uint8_t>(b.begin(), b.end());
 }
-// Imports a font through File>Import Font into a BE font of that path.
-void Import(Driver& d, const std::string& source, const std::string& be) {
-  d.Then([&d, source, be] {
-    d.Answer_(ChooseFile(source));
-    d.Answer_(ChooseFile(be));
-    EXPECT_TRUE(Menu("File", "Import Font..."));
-  });
-}
 
 // The mean relative difference of the present cells' ink against FreeType's rendering
 // of the same glyphs at the same scale, over the printable ASCII cells of the Unicode
