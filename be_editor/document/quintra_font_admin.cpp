@@ -140,22 +140,12 @@ std::function<void(QKCharData&)> FontAdminFrm::AskImprover() {
   dlg.SetToleranceBlock(start);
   std::copy(kept.checks, kept.checks + 20, dlg.m_bChecks);
   if (dlg.DoModal() != IDOK) return {};  // "Display only" changes nothing here
-  struct Work {
-    float tolerances[6];
-    int checks[20];
-    std::vector<float> markX, markY;
-    std::vector<int> markCode;
-  };
-  auto work = std::make_shared<Work>();
+  auto work = std::make_shared<editorkit::BatchImproverWork>();
   dlg.GetToleranceBlock(work->tolerances);
   std::copy(work->tolerances, work->tolerances + 6, kept.tolerances);
   std::swap(kept.tolerances[0], kept.tolerances[1]);
   std::copy(dlg.m_bChecks, dlg.m_bChecks + 20, kept.checks);
   dlg.ToCheckBlock(work->checks);
-  constexpr std::size_t kWorkBytes = 120000;
-  work->markX.resize(kWorkBytes / sizeof(float));
-  work->markY.resize(kWorkBytes / sizeof(float));
-  work->markCode.resize(kWorkBytes / sizeof(int));
   return [work](QKCharData& g) {
     ImproveCharacter(g, work->tolerances, work->checks, work->markX.data(), work->markY.data(),
                      work->markCode.data());

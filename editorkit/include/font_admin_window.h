@@ -194,6 +194,17 @@ class FontAdminClient : public CWnd {
   FontAdminFrm* m_pFrame;
 };
 
+// What an improver run of the Batch menu keeps for every character: the tolerance and
+// check blocks the run was confirmed with and the three work arrays of the marks (120000
+// bytes each).
+struct BatchImproverWork {
+  float tolerances[6] = {};
+  int checks[20] = {};
+  std::vector<float> markX = std::vector<float>(120000 / sizeof(float));
+  std::vector<float> markY = std::vector<float>(120000 / sizeof(float));
+  std::vector<int> markCode = std::vector<int>(120000 / sizeof(int));
+};
+
 class FontAdminFrm : public CMDIChildWnd {
   DECLARE_DYNAMIC(FontAdminFrm)
  public:

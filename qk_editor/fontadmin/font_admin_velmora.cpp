@@ -43,11 +43,6 @@ void FontAdminFrm::Detach() {
 
 // ------------------------------------------------------------------ the QK model's batch
 
-namespace {
-// Work buffers of the improver's marks.
-constexpr std::size_t kImproverWorkBytes = 120000;
-}  // namespace
-
 bool FontAdminFrm::AskContouring(float block[20], int& withOriginal, int& mode) {
   if (!m_pFontDoc) return false;
   const float* p = m_pFontDoc->m_contourParams;
@@ -103,20 +98,11 @@ std::function<void(QKCharData&)> FontAdminFrm::AskImprover() {
   t[4] = dlg.m_fPeaks;
   t[5] = dlg.m_fTinyContours;
   for (int i = 0; i < 20; ++i) doc->m_improveChecks[CImproveFunctionDlg::kCheckIds[i] - 1107] = dlg.m_bChecks[i];
-  struct Work {
-    float tolerances[6];
-    int checks[20];
-    std::vector<float> markX, markY;
-    std::vector<int> markCode;
-  };
-  auto work = std::make_shared<Work>();
+  auto work = std::make_shared<editorkit::BatchImproverWork>();
   const float tolerances[6] = {dlg.m_fCurves, dlg.m_fExtrema, dlg.m_fDoublePoints,
                                dlg.m_fChannel, dlg.m_fPeaks,   dlg.m_fTinyContours};
   std::copy(tolerances, tolerances + 6, work->tolerances);
   std::copy(std::begin(doc->m_improveChecks), std::end(doc->m_improveChecks), work->checks);
-  work->markX.resize(kImproverWorkBytes / sizeof(float));
-  work->markY.resize(kImproverWorkBytes / sizeof(float));
-  work->markCode.resize(kImproverWorkBytes / sizeof(int));
   return [work](QKCharData& g) {
     int counter = 0;
     Corvex_ImproveBEPoints1(&g, work->tolerances, work->checks, work->markX.data(), work->markY.data(),

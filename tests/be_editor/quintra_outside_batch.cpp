@@ -128,6 +128,27 @@ void WritePoints(const GlyphPoints& p, const std::string& file) {
   for (size_t i = 0; i < p.k.size(); ++i) out << p.k[i] << ' ' << p.x[i] << ' ' << p.y[i] << '\n';
 }
 
+// The improver as the Batch menu's definition has it, called directly: the extremes
+// inserted with T1, then the double-point check (block position 5) with the tolerance
+// block T2, T1, T3 to T6 (T the font's tolerances, extrema first).
+void DirectImprove(QKCharData& g, const float* T) {
+  float tol[6] = {T[1], T[0], T[2], T[3], T[4], T[5]};
+  int checks[20] = {};
+  checks[5] = 1;  // double points
+  std::vector<float> mx(30000), my(30000);
+  std::vector<int> mc(30000);
+  int count = 0;
+  Mirvale_SetExtrema(&g, T[0], mx.data(), my.data(), mc.data(), &count, 1, nullptr);
+  count = 0;
+  Mirvale_ImproveBEPoints1(&g, tol, checks, mx.data(), my.data(), mc.data(), &count, 1, nullptr);
+}
+// The Improve Function dialog answered with the double points and the inserted extremes.
+void AnswerImprover(QWidget* w) {
+  CDialog* dlg = DialogOf(w);
+  for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) Tick(dlg, id, id == 1015 || id == 1012);
+  Press(w, "OK");
+}
+
 using QuintraBatch = QuintraStart;
 
 // Each outline member on one selected character: Scale 100/100 and the em-square origin,
@@ -210,11 +231,7 @@ TEST_F(QuintraBatch, OutlineMembersGiveTheDirectCallsResult) {
     f->OnLButtonDown(MK_LBUTTON, Centre(f, kH));
     f->OnLButtonDown(MK_CONTROL, Centre(f, kO));
     ASSERT_EQ(f->BatchCharacters(), (std::vector<int>{kH, kO}));
-    d.Answer_([](QWidget* w) {
-      CDialog* dlg = DialogOf(w);
-      for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) Tick(dlg, id, id == 1015 || id == 1012);
-      Press(w, "OK");
-    });
+    d.Answer_(AnswerImprover);
     ASSERT_TRUE(Menu("Batch", "Improver"));
     const auto* doc = dynamic_cast<CQuintraDoc*>(f->Document());
     ASSERT_NE(doc, nullptr);
@@ -265,17 +282,7 @@ TEST_F(QuintraBatch, OutlineMembersGiveTheDirectCallsResult) {
        }},
       {"hidden", {kD}, [](QKCharData& g, const QKFontHeader& h) { Mirvale_HiddenLine(&g, 3, &h); }},
       {"improver", {kH, kO},
-       [T](QKCharData& g, const QKFontHeader&) {
-         float tol[6] = {T[1], T[0], T[2], T[3], T[4], T[5]};
-         int checks[20] = {};
-         checks[5] = 1;  // double points
-         std::vector<float> mx(30000), my(30000);
-         std::vector<int> mc(30000);
-         int count = 0;
-         Mirvale_SetExtrema(&g, T[0], mx.data(), my.data(), mc.data(), &count, 1, nullptr);
-         count = 0;
-         Mirvale_ImproveBEPoints1(&g, tol, checks, mx.data(), my.data(), mc.data(), &count, 1, nullptr);
-       }},
+       [T](QKCharData& g, const QKFontHeader&) { DirectImprove(g, T); }},
       {"mirror", {}, [](QKCharData& g, const QKFontHeader&) { Corvex_MirrorX(&g); }},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -682,11 +689,7 @@ TEST_F(QuintraBatch, WholeImportedFontsAsTheDirectCallsGiveThem) {
     FontAdminFrm* f = OpenAdmin();
     ASSERT_NE(f, nullptr);
     lmrRun = f->BatchCharacters().size();
-    d.Answer_([](QWidget* w) {
-      CDialog* dlg = DialogOf(w);
-      for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) Tick(dlg, id, id == 1015 || id == 1012);
-      Press(w, "OK");
-    });
+    d.Answer_(AnswerImprover);
     ASSERT_TRUE(Menu("Batch", "Improver"));
     const auto* doc = dynamic_cast<CQuintraDoc*>(f->Document());
     ASSERT_NE(doc, nullptr);
@@ -717,17 +720,8 @@ TEST_F(QuintraBatch, WholeImportedFontsAsTheDirectCallsGiveThem) {
   EXPECT_GT(dejavuSelected.size(), 150u);
 
   const std::map<int, GlyphPoints> improved =
-      DirectResult(lmrSource, dir / "lmr_expected.be", [&T](int, QKCharData& g, const QKFontHeader&) {
-        float tol[6] = {T[1], T[0], T[2], T[3], T[4], T[5]};
-        int checks[20] = {};
-        checks[5] = 1;
-        std::vector<float> mx(30000), my(30000);
-        std::vector<int> mc(30000);
-        int count = 0;
-        Mirvale_SetExtrema(&g, T[0], mx.data(), my.data(), mc.data(), &count, 1, nullptr);
-        count = 0;
-        Mirvale_ImproveBEPoints1(&g, tol, checks, mx.data(), my.data(), mc.data(), &count, 1, nullptr);
-      });
+      DirectResult(lmrSource, dir / "lmr_expected.be",
+                   [&T](int, QKCharData& g, const QKFontHeader&) { DirectImprove(g, T); });
   std::map<int, Glyph> got = Glyphs(lmr);
   ASSERT_EQ(got.size(), improved.size());
   ASSERT_EQ(got.size(), lmrRun);

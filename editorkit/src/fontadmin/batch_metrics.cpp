@@ -161,6 +161,22 @@ const ChaColumn* Column(const CHALIST* t, int code) {
   return nullptr;
 }
 
+// The entries sorted by number (the first entry of a number kept) into the table; false
+// when there is no memory for them.
+bool StoreSorted(std::vector<AFMCharMetrics>& entries, AFMMetricsTable* table) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number < b.number; });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number == b.number; }),
+                entries.end());
+  if (entries.empty()) return true;
+  table->entries = static_cast<AFMCharMetrics*>(std::malloc(entries.size() * sizeof(AFMCharMetrics)));
+  if (!table->entries) return false;
+  std::memcpy(table->entries, entries.data(), entries.size() * sizeof(AFMCharMetrics));
+  table->count = static_cast<int>(entries.size());
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ reader
@@ -279,18 +295,7 @@ int ParseAFMCharMetrics(AFMMetricsTable* table, const char* text, std::size_t si
     while (q < end && (*q == '\r' || *q == '\n')) ++q;
     p = q;
   }
-  // Sorted by number, the first entry of a number kept.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number < b.number; });
-  entries.erase(std::unique(entries.begin(), entries.end(),
-                            [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number == b.number; }),
-                entries.end());
-  if (!entries.empty()) {
-    table->entries = static_cast<AFMCharMetrics*>(std::malloc(entries.size() * sizeof(AFMCharMetrics)));
-    if (!table->entries) return kAFMMetricsNoMemory;
-    std::memcpy(table->entries, entries.data(), entries.size() * sizeof(AFMCharMetrics));
-    table->count = static_cast<int>(entries.size());
-  }
+  if (!StoreSorted(entries, table)) return kAFMMetricsNoMemory;
   return status;
 }
 
@@ -689,18 +694,7 @@ void FontAdminFrm::OnBatchMetrics() {
     m_table.close(&other);
     FreeHandle(&index);
     // Sorted, so that the look-up finds every character whatever the other font's order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number < b.number; });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number == b.number; }),
-                  entries.end());
-    if (!entries.empty()) {
-      table.entries = static_cast<AFMCharMetrics*>(std::malloc(entries.size() * sizeof(AFMCharMetrics)));
-      if (table.entries) {
-        std::memcpy(table.entries, entries.data(), entries.size() * sizeof(AFMCharMetrics));
-        table.count = static_cast<int>(entries.size());
-      }
-    }
+    StoreSorted(entries, &table);
   }
   int unwritten = 0, firstUnwritten = 0, unwrittenStatus = 0, firstWritten = -1;
   for (int n : run) {
