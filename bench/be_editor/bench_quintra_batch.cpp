@@ -34,9 +34,7 @@ struct Setup {
       c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
     }
     be_fonts::Make(heros, chars, {{QKFontHeader::kBodySize, 1000}});
-    std::vector<int> numbers;
-    for (int k = 1; k <= 5000; ++k) numbers.push_back(k);
-    be_fonts::Make(big, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}});
+    be_fonts::MakeNumbered(big, 5000);
   }
 };
 Setup& Shared() {

@@ -23,9 +23,7 @@ struct Setup {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureGuiApplication();
     font = dir / "big.be";
-    std::vector<int> numbers;
-    for (int n = 1; n <= 5000; ++n) numbers.push_back(n);
-    be_fonts::Make(font, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}});
+    be_fonts::MakeNumbered(font, 5000);
   }
 };
 Setup& Shared() {
