@@ -379,7 +379,7 @@ TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
                           {quintra::ID_WINDOW_CLOSE_ALL, TRUE},
                           {quintra::ID_FILE_EXPORT_FONT, TRUE},
                           {quintra::ID_PROOF_TOGGLE, TRUE},
-                          {quintra::ID_VIEW_FONT_ADMINISTRATION, FALSE},
+                          {quintra::ID_VIEW_FONT_ADMINISTRATION, TRUE},
                           {quintra::ID_EDIT_METRICS_EDITOR, FALSE},
                           {quintra::ID_EDIT_METRICS_TABLE, FALSE}};
     for (const Item& item : items) EXPECT_EQ(main->QueryCommand(item.id).m_bEnabled, item.enabled) << item.id;
