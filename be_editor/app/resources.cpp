@@ -147,6 +147,8 @@ void RegisterStringTable() {
       {172, "Do you really want to delete this glyph ?"},
       {113, "Failed to open Clipboard!"},
       {114, "Failed to get Clipboard data!"},
+      {57638, "Copy selected char."},
+      {57639, "Paste clipbord"},
       {171, "Background character has not  been defined. Define the background char first."},
       {170, "Different Background Format?"},
       {32774, "Character %d  has been changed do you want to save it?"},
@@ -210,6 +212,26 @@ MenuItemResource HelpMenu() {
   return {0, "&Help", {{ID_HELP_TOPICS, "&Help Topics"}, {}, {ID_APP_ABOUT, "&About Quintra..."}}};
 }
 
+// The font administration window's Batch menu (disabled in the font window itself).
+MenuItemResource BatchMenu() {
+  return {0, "&Batch",
+          {{32822, "&Scale"},
+           {32802, "&Contouring"},
+           {32801, "&Hidden Line"},
+           {32807, "Im&prover"},
+           {32823, "&Italic"},
+           {32824, "&Rotate"},
+           {0, "&Mirror", {{32818, "&Left <-> Right"}, {32814, "&Top <-> Bottom"}}},
+           {},
+           {32798, "M&etrics"},
+           {},
+           {32867, "Import (&Data Management)..."},
+           {},
+           {520, "Merge C&omposites..."},
+           {32804, "Replace &Base Characters..."},
+           {32864, "EPS O&utput..."}}};
+}
+
 void RegisterMenus() {
   platform::RegisterMenu({IDR_MAINFRAME, {FileMenu(false), ViewMenu(false), HelpMenu()}});
   // The font window's menu: the commands on the whole font besides the common ones.
@@ -228,16 +250,10 @@ void RegisterMenus() {
        {fontFile,
         {0, "&Edit",
          {{0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"}, {0xE125, "&Paste\tCtrl+V"},
-          {32799, "&Merge\tCtrl+M"}, {}, {32771, "Select &all\tCtrl+A"}, {},
+          {32866, "Paste by Char &Number\tShift+Ctrl+V"}, {32799, "&Merge\tCtrl+M"}, {}, {32771, "Select &all\tCtrl+A"}, {},
           {194, "Change Font &Header...\tCtrl+Shift+F"}, {32791, "&Metrics Editor\tCtrl+K"}, {32797, "Metrics &Table"}}},
         fontView,
-        // The font administration window's Batch menu (the font window leaves it grey).
-        {0, "&Batch",
-         {{quintra::ID_BATCH_IMPORT, "Import (&Data Management)..."},
-          {},
-          {quintra::ID_BATCH_MERGE_COMPOSITES, "Merge C&omposites..."},
-          {quintra::ID_BATCH_REPLACE_BASE_CHARACTERS, "Replace &Base Characters..."},
-          {quintra::ID_BATCH_EPS_OUTPUT, "EPS O&utput..."}}},
+        BatchMenu(),
         fontWindow,
         HelpMenu()}});
   std::vector<MenuItemResource> tools;

@@ -119,12 +119,7 @@ void ViewCharEditor::OnBatchContouring() {
   ContouringParams kept;
   ContouringParams& params = doc ? doc->m_contouring : kept;
   CContouringDlg dlg(this);
-  for (int i = 0; i < 6; ++i) *dlg.DistX(i) = params.xDistance[i], *dlg.DistY(i) = params.yDistance[i];
-  dlg.m_fFx = params.fx;
-  dlg.m_fFy = params.fy;
-  dlg.m_bCutCorners = params.cutCorners != 0.0f ? 1 : 0;
-  dlg.m_bWithOriginal = params.withOriginalContour != 0.0f ? 1 : 0;
-  dlg.m_bRemoveOverlaps = params.removeOverlaps != 0.0f ? 1 : 0;
+  SetContouringFields(dlg, params);
   if (dlg.DoModal() != IDOK) return;
   GetTempBuffer buffer(20 * sizeof(float));
   auto* block = static_cast<float*>(buffer.Lock());

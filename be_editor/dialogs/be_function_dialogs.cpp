@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "be_merge_character_dlg.h"
+#include "quintra_doc.h"
 
 namespace quintra {
 
@@ -86,6 +87,15 @@ CContouringDlg::CContouringDlg(CWnd* parent) : ::CContouringDlg(parent) {
   m_bWithOriginal = 1;
   m_bRemoveOverlaps = 1;
   m_bKeepBaseLine = 1;
+}
+
+void SetContouringFields(CContouringDlg& dlg, const ContouringParams& p) {
+  for (int i = 0; i < 6; ++i) *dlg.DistX(i) = p.xDistance[i], *dlg.DistY(i) = p.yDistance[i];
+  dlg.m_fFx = p.fx;
+  dlg.m_fFy = p.fy;
+  dlg.m_bCutCorners = p.cutCorners != 0.0f ? 1 : 0;
+  dlg.m_bWithOriginal = p.withOriginalContour != 0.0f ? 1 : 0;
+  dlg.m_bRemoveOverlaps = p.removeOverlaps != 0.0f ? 1 : 0;
 }
 
 float* CContouringDlg::DistX(int i) {

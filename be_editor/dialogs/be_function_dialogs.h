@@ -36,6 +36,11 @@ class CContouringDlg : public ::CContouringDlg {
   float* DistY(int i);
 };
 
+struct ContouringParams;
+// The fields of the dialog from a font's contouring values (distances, factors and the
+// three switches; "Keep Base Line" keeps its own start).
+void SetContouringFields(CContouringDlg& dlg, const ContouringParams& params);
+
 // These and "Merge Character", registered after the shared parameter dialogs: this
 // program's "Contouring" replaces theirs.
 void RegisterFunctionDialogResources();

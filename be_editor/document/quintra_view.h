@@ -119,13 +119,4 @@ class CQuintraView : public editorkit::CFontView, public editorkit::FontSheetPri
   CFrameWnd* m_pFontAdminFrame = nullptr;
 };
 
-namespace quintra {
-// The BE kind's table of the font administration window.
-const editorkit::FontAdminTable& BeFontAdminTable();
-// The font administration window's Batch commands of composites, EPS output and import.
-constexpr UINT ID_BATCH_MERGE_COMPOSITES = 520, ID_BATCH_REPLACE_BASE_CHARACTERS = 32804, ID_BATCH_EPS_OUTPUT = 32864,
-               ID_BATCH_IMPORT = 32867;
-// The EPS export Batch>EPS Output calls (the export library's by default; null disables
-// the command); the entry installed before.
-ustral::ExportEntry SetEpsExportEntry(ustral::ExportEntry entry);
-}  // namespace quintra
+#include "quintra_font_admin.h"

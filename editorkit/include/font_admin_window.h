@@ -30,6 +30,7 @@ class FontAdminFrm;
 class CMergeCompositesDlg;
 class CDataManagementDlg;
 class CEpsOutputDlg;
+class CMetricsDlg;
 }  // namespace editorkit
 
 // Command ids of the window (menu 129 and its popup menu).
@@ -138,6 +139,19 @@ struct FontAdminTable {
 
 }  // namespace editorkit
 
+// Values the Batch commands remember while the program runs (shared by all font
+// windows, not kept in the profile): Scale's factors in percent and origin choice (0
+// centre of the character's box, 1 coordinate origin, 2 centre of the em square), the
+// Italic and Rotate angles in whole degrees.
+extern float g_fBatchScaleX, g_fBatchScaleY;
+extern int g_nBatchScaleOrigin, g_nBatchItalicAngle, g_nBatchRotateAngle;
+
+namespace fontadmin {
+// The contouring mode of Batch>Contouring's switches: 1 + 10 x 3 with neither, 2 for
+// cut corners, the "Remove Overlaps" value instead of 3 when it is on (11, 12, 31, 32).
+int ContouringMode(int cutCorners, int removeOverlaps);
+}  // namespace fontadmin
+
 namespace fontadmin {
 // Reads a character layout file with the program's column names; the reader's status.
 std::int16_t ReadLayoutFile(const editorkit::FontAdminTable& kind, const char* path, CHALIST* table);
@@ -233,6 +247,17 @@ class FontAdminClient : public CWnd {
 
  private:
   FontAdminFrm* m_pFrame;
+};
+
+// What an improver run of the Batch menu keeps for every character: the tolerance and
+// check blocks the run was confirmed with and the three work arrays of the marks (120000
+// bytes each).
+struct BatchImproverWork {
+  float tolerances[6] = {};
+  int checks[20] = {};
+  std::vector<float> markX = std::vector<float>(120000 / sizeof(float));
+  std::vector<float> markY = std::vector<float>(120000 / sizeof(float));
+  std::vector<int> markCode = std::vector<int>(120000 / sizeof(int));
 };
 
 class FontAdminFrm : public CMDIChildWnd {
@@ -344,6 +369,53 @@ class FontAdminFrm : public CMDIChildWnd {
   // --- printing
   void OnFilePrint();
   void PrintFontTable(CDC* dc, const CRect& drawRect);
+
+  // --- the Batch menu: one operation over the characters of the selected cells, or over
+  // every character of the font when no cell is selected.
+  // The characters a batch run visits: the numbers of the selected cells in grid order
+  // (a character two cells stand for comes twice; cells without a character number are
+  // left out), or every character of the index in index order when no cell is selected.
+  std::vector<int> BatchCharacters() const;
+  // Reads each character of the run, hands it to the operation and writes it back
+  // under its number, with the wait cursor shown. A character the font does not hold or
+  // that cannot be read is skipped (nothing is written for it). Nothing is written into
+  // a font open only for reading; a write that fails is told once. Returns the number of
+  // characters written.
+  int RunBatch(const std::function<void(QKCharData&)>& operation);
+  void OnBatchScale();
+  void OnBatchContouring();
+  void OnBatchHiddenLine();
+  void OnBatchImprover();
+  void OnBatchItalic();
+  void OnBatchRotate();
+  void OnMirrorLeftRight();
+  void OnMirrorTopBottom();
+  // Batch>Metrics: side bearings and widths changed, imported or written to a file.
+  void OnBatchMetrics();
+  // The font's body size as the file library reads it (0 counts as 15000).
+  int BatchBodySize() const;
+  // The program's command ids of the outline members and Metrics, mapped to them.
+  struct BatchCommandIds {
+    UINT scale, contouring, hiddenLine, improver, italic, rotate, mirrorLeftRight, mirrorTopBottom, metrics;
+  };
+  void MapBatchCommands(const BatchCommandIds& ids);
+
+ protected:
+  // --- what each program's outline model gives the Batch menu.
+  // Contouring's dialog started from the document's values: false when it was not
+  // confirmed, else the parameter block (20 floats), the with-original flag and the mode.
+  virtual bool AskContouring(float block[20], int& withOriginal, int& mode);
+  // The contouring, the hidden-line operation (3 union, 0 intersection, 1 first minus
+  // second, 2 second minus first) of the outline model on one character.
+  virtual void ContourGlyph(QKCharData& glyph, float block[20], int withOriginal, int mode);
+  virtual void HiddenLineGlyph(QKCharData& glyph, int mode);
+  // The Improve Function dialog on the document's settings (written back after OK): the
+  // operation on one character, or an empty one when the dialog was not confirmed.
+  virtual std::function<void(QKCharData&)> AskImprover();
+  // The program's Metrics dialog (its font files for "Copy from another font").
+  virtual std::unique_ptr<CMetricsDlg> MakeMetricsDlg();
+
+ public:
 
   int m_nLastCell = -1;
   int m_nAnchorCell = -1;

@@ -8,3 +8,6 @@ void velmora::RegisterBatchDialogResources() {
   platform::RegisterDialogTemplates({editorkit::MetricsTemplate(IDD_METRICS, "Metrics"),
                                      editorkit::DataManagementTemplate(IDD_DATA_MANAGEMENT, "Data Management")});
 }
+
+CMetricsDlg::CMetricsDlg(CWnd* parent)
+    : editorkit::CMetricsDlg({IDD_METRICS, "*.qk", "Font Files (*.qk)|*.qk||"}, parent) {}

@@ -20,7 +20,7 @@
 #include "pgm_image.h"
 #include "font_admin_window.h"
 #include "kerbol.h"
-#include "quintra_shipped.h"
+#include "quintra_font_admin_helpers.h"
 
 namespace {
 using namespace quintra_test;
@@ -30,26 +30,15 @@ constexpr const char* kHeros = "/usr/share/texmf/fonts/opentype/public/tex-gyre/
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBeMime = "application/x-korrin-befontadmin";
 
-CQuintraView* FontView() { return QuintraApp() ? dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView) : nullptr; }
-FontAdminFrm* AdminOf(CQuintraView* v) { return v ? dynamic_cast<FontAdminFrm*>(v->m_pFontAdminFrame) : nullptr; }
 std::string Selected(CComboBox* list) {
   CString t;
   if (list && list->GetCurSel() >= 0) list->GetLBText(list->GetCurSel(), t);
   return t.str();
 }
-void ChooseCodePage(FontAdminFrm* f, const char* name) {
-  ASSERT_GE(f->m_pCodePageCombo->SelectString(-1, name), 0) << name;
-  f->OnSelchangeCombo7888();
-}
 void ChoosePage(FontAdminFrm* f, int page) {
   f->m_pUnicodeHighCombo->SetCurSel(page / 16);
   f->m_pUnicodeLowCombo->SetCurSel(page % 16);
   f->OnSelchangeCombo7891();
-}
-CPoint Centre(FontAdminFrm* f, int cell) {
-  int l, gb, r, t, bb;
-  f->GetCellRect(cell, l, gb, r, t, bb);
-  return CPoint(l + 15, t + 20);
 }
 std::vector<int> SelectedCells(FontAdminFrm* f) {
   std::vector<int> out;
@@ -68,21 +57,6 @@ std::vector<std::uint8_t> ClipboardBytes() {
   if (!d || !d->hasFormat(kBeMime)) return {};
   const QByteArray b = d->data(kBeMime);
   return std::vector<std::uint8_t>(b.begin(), b.end());
-}
-// Opens the administration window of the active font window from its View menu.
-FontAdminFrm* OpenAdmin() {
-  CQuintraView* view = FontView();
-  if (!view || !Menu("View", "Font Administration")) return nullptr;
-  platform::PumpFor(30);
-  return AdminOf(view);
-}
-// Imports a font through File>Import Font into a BE font of that path.
-void Import(Driver& d, const std::string& source, const std::string& be) {
-  d.Then([&d, source, be] {
-    d.Answer_(ChooseFile(source));
-    d.Answer_(ChooseFile(be));
-    EXPECT_TRUE(Menu("File", "Import Font..."));
-  });
 }
 
 // The mean relative difference of the present cells' ink against FreeType's rendering

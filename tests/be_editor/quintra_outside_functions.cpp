@@ -22,30 +22,19 @@
 #include "corvex_selection.h"
 #include "merge_character_dlg.h"
 #include "mouse_driver.h"
+#include "quintra_dialog_answers.h"
 #include "quintra_shipped.h"
 #include "run_command.h"
 
 namespace {
 using namespace quintra_test;
+using namespace quintra_answers;
 using mouse_driver::GlyphPoints;
 using mouse_driver::PointsOf;
 
 constexpr int kO = 111, kH = 72, kBigO = 79, kD = 68;
 
-CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
 
-void SetText(CDialog* d, int id, const std::string& text) { d->SetDlgItemText(id, text.c_str()); }
-float ValueOf(CDialog* d, int id) {
-  CString s;
-  d->GetDlgItemText(id, s);
-  return std::stof(s.str());
-}
-void Tick(CDialog* d, int id, bool on) {
-  if (auto* b = qobject_cast<QAbstractButton*>(Widget(*d->GetDlgItem(id)))) b->setChecked(on);
-}
-void Press(QWidget* w, const char* text) {
-  if (QPushButton* b = Button(w, text)) b->click();
-}
 
 // The character's points and header words, for byte-for-byte comparisons.
 struct Snapshot {

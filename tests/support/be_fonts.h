@@ -139,4 +139,11 @@ inline std::map<int, Char> Shapes(const std::vector<int>& numbers, int body = 10
   return out;
 }
 
+// A font of the characters 1 to count, each the Shape of its number, at body 1000.
+inline bool MakeNumbered(const std::string& path, int count) {
+  std::vector<int> numbers;
+  for (int n = 1; n <= count; ++n) numbers.push_back(n);
+  return Make(path, Shapes(numbers), {{QKFontHeader::kBodySize, 1000}});
+}
+
 }  // namespace be_fonts

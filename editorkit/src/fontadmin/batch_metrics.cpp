@@ -1,6 +1,6 @@
 // Batch>Metrics: the Metrics dialog, the AFM and text metrics reader, the export
 // writer and the change, import and export runs of the font administration window.
-#include "batch_metrics.h"
+#include "metrics_files.h"
 
 #include <unistd.h>
 
@@ -21,11 +21,9 @@
 #include "afx_filedlg.h"
 #include "afx_input.h"
 #include "corvex_transform.h"
-#include "font_admin.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "heptal.h"
-#include "kerbol.h"
-#include "lodrix.h"
-#include "velmora.h"
 
 namespace {
 
@@ -163,6 +161,22 @@ const ChaColumn* Column(const CHALIST* t, int code) {
   return nullptr;
 }
 
+// The entries sorted by number (the first entry of a number kept) into the table; false
+// when there is no memory for them.
+bool StoreSorted(std::vector<AFMCharMetrics>& entries, AFMMetricsTable* table) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number < b.number; });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number == b.number; }),
+                entries.end());
+  if (entries.empty()) return true;
+  table->entries = static_cast<AFMCharMetrics*>(std::malloc(entries.size() * sizeof(AFMCharMetrics)));
+  if (!table->entries) return false;
+  std::memcpy(table->entries, entries.data(), entries.size() * sizeof(AFMCharMetrics));
+  table->count = static_cast<int>(entries.size());
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ reader
@@ -281,18 +295,7 @@ int ParseAFMCharMetrics(AFMMetricsTable* table, const char* text, std::size_t si
     while (q < end && (*q == '\r' || *q == '\n')) ++q;
     p = q;
   }
-  // Sorted by number, the first entry of a number kept.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number < b.number; });
-  entries.erase(std::unique(entries.begin(), entries.end(),
-                            [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number == b.number; }),
-                entries.end());
-  if (!entries.empty()) {
-    table->entries = static_cast<AFMCharMetrics*>(std::malloc(entries.size() * sizeof(AFMCharMetrics)));
-    if (!table->entries) return kAFMMetricsNoMemory;
-    std::memcpy(table->entries, entries.data(), entries.size() * sizeof(AFMCharMetrics));
-    table->count = static_cast<int>(entries.size());
-  }
+  if (!StoreSorted(entries, table)) return kAFMMetricsNoMemory;
   return status;
 }
 
@@ -351,7 +354,7 @@ int CurrentDay() { return Now().tm_mday; }
 
 // ------------------------------------------------------------------ writer
 
-MetricsFileWriter::MetricsFileWriter(CVelmoraDoc* doc, const std::string& path) : m_pDoc(doc), m_strPath(path) {
+MetricsFileWriter::MetricsFileWriter(editorkit::CFontDocument* doc, const std::string& path) : m_pDoc(doc), m_strPath(path) {
   const int body = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 0;
   m_nBody = body;
   m_fScale = body != 0 ? 1000.0f / static_cast<float>(body) : 1.0f;
@@ -517,11 +520,6 @@ void ApplyMetricsChange(QKCharData& g, const MetricsChange& c, const AFMMetricsT
   g.m_lRightEdge = h[11] + h[13];
 }
 
-// ------------------------------------------------------------------ dialog
-
-CMetricsDlg::CMetricsDlg(CWnd* parent)
-    : editorkit::CMetricsDlg({IDD_METRICS, "*.qk", "Font Files (*.qk)|*.qk||"}, parent) {}
-
 // ------------------------------------------------------------------ the command
 
 namespace {
@@ -560,14 +558,21 @@ struct LayoutNames {
 
 }  // namespace
 
+namespace editorkit {
+
+std::unique_ptr<CMetricsDlg> FontAdminFrm::MakeMetricsDlg() { return nullptr; }
+
 void FontAdminFrm::OnBatchMetrics() {
-  if (!m_pFontDoc) return;
-  CMetricsDlg dlg(nullptr);
+  if (!m_pDocument || m_bFontLost) return;
+  const std::unique_ptr<CMetricsDlg> dialog = MakeMetricsDlg();
+  if (!dialog) return;
+  CMetricsDlg& dlg = *dialog;
   dlg.m_strLayoutFile = m_strChaFile;
   if (dlg.DoModal() != IDOK) return;
   m_strChaFile = dlg.m_strLayoutFile.str();
   CWaitCursor wait;
-  CVelmoraDoc* doc = m_pFontDoc;
+  CFontDocument* doc = m_pDocument;
+  const FontFileLibrary& library = doc->Library();
   KorrinFileAccessParam& file = doc->m_file;
   std::vector<char> present(65536, 0);
   for (int n : doc->Numbers()) present[static_cast<std::uint16_t>(n)] = 1;
@@ -582,7 +587,7 @@ void FontAdminFrm::OnBatchMetrics() {
     if (ext == "TXT") {
       for (int n : run) {
         QKCharData g;
-        if (!present[static_cast<std::uint16_t>(n)] || Lodrix_GetCharKXYStatus(&file, n, &g) != 0) continue;
+        if (!present[static_cast<std::uint16_t>(n)] || library.Read(&file, n, &g) != 0) continue;
         writer.WriteTextLine(g);
       }
     } else if (ext == "AFM") {
@@ -609,7 +614,7 @@ void FontAdminFrm::OnBatchMetrics() {
       long minLeft = INT32_MAX, minBottom = INT32_MAX, maxRight = INT32_MIN, maxTop = INT32_MIN;
       for (int n : doc->Numbers()) {
         auto g = std::make_unique<QKCharData>();
-        if (Lodrix_GetCharKXYStatus(&file, n, g.get()) != 0) continue;
+        if (library.Read(&file, n, g.get()) != 0) continue;
         long box[4];
         if (MetricsFileWriter::GlyphBox(*g, box)) {  // a glyph without points has no extent
           minLeft = std::min(minLeft, box[0]);
@@ -645,7 +650,10 @@ void FontAdminFrm::OnBatchMetrics() {
     return;
   }
 
-  if (doc->m_bReadOnly) return;
+  if (doc->m_bReadOnly) {
+    AfxMessageBox("The font " + doc->GetPathName().str() + " is open only for reading: nothing is changed.", MB_OK);
+    return;
+  }
   MetricsChange change;
   change.mode = dlg.m_nMode;
   change.subMode = dlg.m_nSubMode;
@@ -670,7 +678,7 @@ void FontAdminFrm::OnBatchMetrics() {
   } else if (dlg.m_nMode == kMetricsFromFont) {
     // The other font on a unit of its own, only read.
     KorrinFileAccessParam other;
-    other.m_nContainerKind = 0;
+    other.m_nContainerKind = m_table.containerKind;
     other.m_nCommandCode = 4;
     other.m_nUnit = 32;
     other.m_nStatus = 0;
@@ -682,13 +690,13 @@ void FontAdminFrm::OnBatchMetrics() {
     std::snprintf(other.m_szFileName, sizeof other.m_szFileName, "%s", path.c_str());
     other.AllocIOBuffer();
     QKFontHeader header{};
-    Lodrix_OpenExistingFont(&other, &header);
+    m_table.openExisting(&other, &header);
     if (other.m_nStatus != 0) {
       AfxMessageBox("File cannot be opened", MB_OK);
       return;
     }
     HGLOBAL index = nullptr;
-    Lodrix_GetRecIndex(&other, &header, &index);
+    m_table.index(&other, &header, &index);
     std::vector<int> numbers;
     if (index) {
       const int count = std::min<int>(static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)),
@@ -700,30 +708,39 @@ void FontAdminFrm::OnBatchMetrics() {
     std::vector<AFMCharMetrics> entries;
     for (int n : numbers) {
       QKCharData g;
-      if (Lodrix_GetCharKXYStatus(&other, n, &g) != 0) continue;
+      if (library.Read(&other, n, &g) != 0) continue;
       entries.push_back({n, g.m_header[9], g.m_header[11], static_cast<std::uint16_t>(g.m_header[8])});
     }
-    Kerbol_CloseFont(&other);
+    m_table.close(&other);
     FreeHandle(&index);
     // Sorted, so that the look-up finds every character whatever the other font's order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number < b.number; });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const AFMCharMetrics& a, const AFMCharMetrics& b) { return a.number == b.number; }),
-                  entries.end());
-    if (!entries.empty()) {
-      table.entries = static_cast<AFMCharMetrics*>(std::malloc(entries.size() * sizeof(AFMCharMetrics)));
-      if (table.entries) {
-        std::memcpy(table.entries, entries.data(), entries.size() * sizeof(AFMCharMetrics));
-        table.count = static_cast<int>(entries.size());
-      }
-    }
+    StoreSorted(entries, &table);
   }
+  int unwritten = 0, firstUnwritten = 0, unwrittenStatus = 0, firstWritten = -1;
   for (int n : run) {
     QKCharData g;
-    if (!present[static_cast<std::uint16_t>(n)] || Lodrix_GetCharKXYStatus(&file, n, &g) != 0) continue;
+    if (!present[static_cast<std::uint16_t>(n)] || library.Read(&file, n, &g) != 0) continue;
     ApplyMetricsChange(g, change, &table);
-    Lodrix_SaveCharKXY(&file, n, &g);
+    // Into the file's buffer; the buffer is written to the file once after the run.
+    if (const int status = library.Write(&file, n, &g); status != 0) {
+      if (unwritten++ == 0) firstUnwritten = n, unwrittenStatus = status;
+    } else if (firstWritten < 0) {
+      firstWritten = n;
+    }
+  }
+  if (firstWritten >= 0) {
+    if (const int status = library.Flush(&file); status != 0) {
+      // Nothing of the run reached the file: the buffer is read again from it.
+      unwritten = static_cast<int>(run.size()), firstUnwritten = firstWritten, unwrittenStatus = status;
+      doc->DropBuffer();
+    }
   }
   FreeAFMCharMetrics(&table);
+  if (unwritten > 0) {
+    std::string text = doc->UnwrittenCharacterText(firstUnwritten, unwrittenStatus);
+    if (unwritten > 1) text += "\n(" + std::to_string(unwritten) + " characters were not written.)";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
 }
+
+}  // namespace editorkit

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "afx_input.h"
-#include "corvex_contouring.h"
+#include "batch_dialogs.h"
 #include "corvex_find.h"
-#include "corvex_hidden_line.h"
 #include "corvex_selection.h"
 #include "corvex_transform.h"
-#include "font_admin.h"
-#include "heptal.h"
-#include "lodrix.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "parameter_dialogs.h"
-#include "qk_checks.h"
-#include "velmora.h"
 
 float g_fBatchScaleX = 100.0f, g_fBatchScaleY = 100.0f;
 int g_nBatchScaleOrigin = 1, g_nBatchItalicAngle = 0, g_nBatchRotateAngle = 0;
@@ -27,13 +23,13 @@ namespace {
 // The hidden-line operation of each choice of the dialog ("Union", "Intersection",
 // "1 - 2", "2 - 1").
 constexpr int kHiddenLineCode[4] = {3, 0, 1, 2};
-// Work buffers of the improver's marks.
-constexpr std::size_t kImproverWorkBytes = 120000;
 }  // namespace
+
+namespace editorkit {
 
 std::vector<int> FontAdminFrm::BatchCharacters() const {
   std::vector<int> out;
-  if (!m_pFontDoc) return out;
+  if (!m_pDocument) return out;
   if (HasSelection()) {
     for (int cell = 0; cell < 256; ++cell) {
       if (!m_bSelected[cell]) continue;
@@ -41,34 +37,74 @@ std::vector<int> FontAdminFrm::BatchCharacters() const {
       if (n != 0) out.push_back(n);  // a cell without a character number stands for nothing
     }
   } else {
-    out = m_pFontDoc->Numbers();  // index order
+    out = m_pDocument->Numbers();  // index order
   }
   return out;
 }
 
 int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
-  if (!m_pFontDoc || m_pFontDoc->m_bReadOnly) return 0;
+  if (!m_pDocument || m_bFontLost) return 0;
+  if (m_pDocument->m_bReadOnly) {
+    AfxMessageBox("The font " + m_pDocument->GetPathName().str() + " is open only for reading: nothing is changed.",
+                  MB_OK);
+    return 0;
+  }
   const std::vector<int> numbers = BatchCharacters();
   // Presence by the index as it was read last: a number the font lacks would read as the
   // placeholder drawing and must not be written back as a character.
   std::vector<char> present(65536, 0);
-  for (int n : m_pFontDoc->Numbers()) present[static_cast<std::uint16_t>(n)] = 1;
-  CWaitCursor wait;
-  KorrinFileAccessParam& file = m_pFontDoc->m_file;
-  int written = 0;
-  for (int n : numbers) {
-    if (!present[static_cast<std::uint16_t>(n)]) continue;
-    QKCharData glyph;
-    if (Lodrix_GetCharKXYStatus(&file, n, &glyph) != 0) continue;  // unread: left as it is
-    operation(glyph);
-    Lodrix_SaveCharKXY(&file, n, &glyph);
-    ++written;
+  for (int n : m_pDocument->Numbers()) present[static_cast<std::uint16_t>(n)] = 1;
+  const FontFileLibrary& library = m_pDocument->Library();
+  KorrinFileAccessParam& file = m_pDocument->m_file;
+  int written = 0, failed = 0, firstFailed = 0, failedStatus = 0;
+  {
+    CWaitCursor wait;
+    for (int n : numbers) {
+      if (!present[static_cast<std::uint16_t>(n)]) continue;
+      QKCharData glyph;
+      if (library.Read(&file, n, &glyph) != 0) continue;  // unread: left as it is
+      operation(glyph);
+      // Into the file's buffer; the buffer is written to the file once after the run.
+      if (const int status = library.Write(&file, n, &glyph); status != 0) {
+        if (failed++ == 0) firstFailed = n, failedStatus = status;
+        continue;
+      }
+      ++written;
+    }
+    if (written > 0) {
+      if (const int status = library.Flush(&file); status != 0) {
+        // Nothing of the run reached the file: the buffer is read again from it.
+        failed = written, written = 0, firstFailed = numbers.empty() ? 0 : numbers.front(), failedStatus = status;
+        m_pDocument->DropBuffer();
+      }
+    }
+  }
+  if (failed > 0) {
+    std::string text = m_pDocument->UnwrittenCharacterText(firstFailed, failedStatus);
+    if (failed > 1) text += "\n(" + std::to_string(failed) + " characters were not written.)";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   return written;
 }
 
+void FontAdminFrm::MapBatchCommands(const BatchCommandIds& ids) {
+  MapCommand(ids.scale, 0, [this] { OnBatchScale(); });
+  MapCommand(ids.contouring, 0, [this] { OnBatchContouring(); });
+  MapCommand(ids.hiddenLine, 0, [this] { OnBatchHiddenLine(); });
+  MapCommand(ids.improver, 0, [this] { OnBatchImprover(); });
+  MapCommand(ids.italic, 0, [this] { OnBatchItalic(); });
+  MapCommand(ids.rotate, 0, [this] { OnBatchRotate(); });
+  MapCommand(ids.mirrorLeftRight, 0, [this] { OnMirrorLeftRight(); });
+  MapCommand(ids.mirrorTopBottom, 0, [this] { OnMirrorTopBottom(); });
+  MapCommand(ids.metrics, 0, [this] { OnBatchMetrics(); });
+}
+
+int FontAdminFrm::BatchBodySize() const {
+  return m_pDocument ? fontadmin::BodySizeOf(m_pDocument->m_header.Word(QKFontHeader::kBodySize)) : 0;
+}
+
 void FontAdminFrm::OnBatchScale() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument) return;
   CScaleDlg dlg(nullptr);
   dlg.m_xFactor = g_fBatchScaleX;
   dlg.m_yFactor = g_fBatchScaleY;
@@ -82,8 +118,7 @@ void FontAdminFrm::OnBatchScale() {
   const float fx = X / 100.0f, fy = Y / 100.0f;
   const int originMode = dlg.m_scaleOrigin + 1;
   const int sides = dlg.m_bScaleSidebearings;
-  const float half =
-      static_cast<float>(fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize))) / 2.0f;
+  const float half = static_cast<float>(BatchBodySize()) / 2.0f;
   RunBatch([&](QKCharData& g) {
     if (X == 100.0f && Y == 100.0f) return;  // written back unchanged
     const bool selected = Corvex_HasContourSelected(&g) != 0;
@@ -108,88 +143,52 @@ void FontAdminFrm::OnBatchScale() {
   });
 }
 
+}  // namespace editorkit
+
 int fontadmin::ContouringMode(int cutCorners, int removeOverlaps) {
   const int a = cutCorners ? 2 : 1;
   const int b = removeOverlaps != 0 ? removeOverlaps : 3;
   return a + 10 * b;
 }
 
+namespace editorkit {
+
+bool FontAdminFrm::AskContouring(float*, int&, int&) { return false; }
+void FontAdminFrm::ContourGlyph(QKCharData&, float*, int, int) {}
+void FontAdminFrm::HiddenLineGlyph(QKCharData&, int) {}
+std::function<void(QKCharData&)> FontAdminFrm::AskImprover() { return {}; }
+
 void FontAdminFrm::OnBatchContouring() {
-  if (!m_pFontDoc) return;
-  const float* p = m_pFontDoc->m_contourParams;
-  CContouringDlg dlg(nullptr);
-  float* x[6] = {&dlg.m_fContourX1, &dlg.m_fContourX2, &dlg.m_fContourX3,
-                 &dlg.m_fContourX4, &dlg.m_fContourX5, &dlg.m_fContourX6};
-  float* y[6] = {&dlg.m_fContourY1, &dlg.m_fContourY2, &dlg.m_fContourY3,
-                 &dlg.m_fContourY4, &dlg.m_fContourY5, &dlg.m_fContourY6};
-  for (int i = 0; i < 6; ++i) *x[i] = p[i], *y[i] = p[6 + i];
-  dlg.m_fFx = p[12];
-  dlg.m_fFy = p[13];
-  dlg.m_bCutCorners = static_cast<int>(p[14]);
-  dlg.m_bWithOriginal = static_cast<int>(p[15]);
-  dlg.m_bRemoveOverlaps = static_cast<int>(p[16]);
-  dlg.m_bKeepBaseLine = p[17] != 0.0f ? 1 : 0;
-  if (dlg.DoModal() != IDOK) return;
-  // The confirmed values serve this run only; the document keeps its own.
-  const float body = static_cast<float>(fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize)));
-  const int mode = fontadmin::ContouringMode(dlg.m_bCutCorners, dlg.m_bRemoveOverlaps);
-  const int withOriginal = dlg.m_bWithOriginal;
+  if (!m_pDocument) return;
+  std::array<float, 20> confirmed{};
+  int withOriginal = 0, mode = 0;
+  if (!AskContouring(confirmed.data(), withOriginal, mode)) return;
+  // The operation may leave its notes in the block: every character starts from the
+  // confirmed values.
   std::array<float, 20> params{};
   RunBatch([&](QKCharData& g) {
-    params.fill(0.0f);
-    for (int i = 0; i < 6; ++i) params[static_cast<std::size_t>(i)] = *x[i], params[static_cast<std::size_t>(6 + i)] = *y[i];
-    params[12] = dlg.m_fFx;
-    params[13] = dlg.m_fFy;
-    params[16] = body;
-    params[17] = dlg.m_bKeepBaseLine ? 1.0f : 0.0f;
-    Corvex_Contouring(&g, params.data(), withOriginal, mode);
+    params = confirmed;
+    ContourGlyph(g, params.data(), withOriginal, mode);
   });
 }
 
 void FontAdminFrm::OnBatchHiddenLine() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument) return;
   CHiddenLinesDlg dlg(nullptr);
   if (dlg.DoModal() != IDOK) return;
   const int code = kHiddenLineCode[std::clamp(dlg.m_nOperation, 0, 3)];
-  RunBatch([code](QKCharData& g) { Corvex_HiddeinLine(&g, code); });
+  RunBatch([this, code](QKCharData& g) { HiddenLineGlyph(g, code); });
 }
 
 void FontAdminFrm::OnBatchImprover() {
-  CVelmoraDoc* doc = m_pFontView ? m_pFontView->GetDocument() : m_pFontDoc;
-  if (!doc || !m_pFontDoc) return;
-  float* t = doc->m_improveTolerances;  // extrema, curves, double points, channel, peaks, tiny contours
-  CImproveFunctionDlg dlg(nullptr);
-  dlg.m_fExtrema = t[0];
-  dlg.m_fCurves = t[1];
-  dlg.m_fDoublePoints = t[2];
-  dlg.m_fChannel = t[3];
-  dlg.m_fPeaks = t[4];
-  dlg.m_fTinyContours = t[5];
-  // The dialog keeps its check boxes in another order than their ids.
-  for (int i = 0; i < 20; ++i) dlg.m_bChecks[i] = doc->m_improveChecks[CImproveFunctionDlg::kCheckIds[i] - 1107];
-  if (dlg.DoModal() != IDOK) return;  // "Display only" changes nothing here
-  t[0] = dlg.m_fExtrema;
-  t[1] = dlg.m_fCurves;
-  t[2] = dlg.m_fDoublePoints;
-  t[3] = dlg.m_fChannel;
-  t[4] = dlg.m_fPeaks;
-  t[5] = dlg.m_fTinyContours;
-  for (int i = 0; i < 20; ++i) doc->m_improveChecks[CImproveFunctionDlg::kCheckIds[i] - 1107] = dlg.m_bChecks[i];
-  float tolerances[6] = {dlg.m_fCurves, dlg.m_fExtrema, dlg.m_fDoublePoints,
-                         dlg.m_fChannel, dlg.m_fPeaks,   dlg.m_fTinyContours};
-  int checks[20];
-  std::copy(std::begin(doc->m_improveChecks), std::end(doc->m_improveChecks), checks);
-  std::vector<float> markX(kImproverWorkBytes / sizeof(float)), markY(kImproverWorkBytes / sizeof(float));
-  std::vector<int> markCode(kImproverWorkBytes / sizeof(int));
-  RunBatch([&](QKCharData& g) {
-    int counter = 0;
-    Corvex_ImproveBEPoints1(&g, tolerances, checks, markX.data(), markY.data(), markCode.data(), &counter, 1,
-                            nullptr);
-  });
+  if (!m_pDocument) return;
+  const std::function<void(QKCharData&)> improve = AskImprover();
+  if (!improve) return;
+  RunBatch(improve);
 }
 
 void FontAdminFrm::OnBatchItalic() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument) return;
   CItalicDlg dlg(nullptr);
   dlg.m_fAngle = static_cast<float>(g_nBatchItalicAngle);
   if (dlg.DoModal() != IDOK) return;
@@ -199,7 +198,7 @@ void FontAdminFrm::OnBatchItalic() {
 }
 
 void FontAdminFrm::OnBatchRotate() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument) return;
   CRotationDlg dlg(nullptr);
   dlg.m_angle = static_cast<float>(g_nBatchRotateAngle);
   if (dlg.DoModal() != IDOK) return;
@@ -209,7 +208,7 @@ void FontAdminFrm::OnBatchRotate() {
 }
 
 void FontAdminFrm::OnMirrorLeftRight() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument) return;
   RunBatch([](QKCharData& g) { Corvex_MirrorX(&g); });
   // Every cell is drawn again from the font file.
   std::fill(std::begin(m_bRepaint), std::end(m_bRepaint), 1);
@@ -217,8 +216,10 @@ void FontAdminFrm::OnMirrorLeftRight() {
 }
 
 void FontAdminFrm::OnMirrorTopBottom() {
-  if (!m_pFontDoc) return;
+  if (!m_pDocument) return;
   RunBatch([](QKCharData& g) { Corvex_MirrorY(&g); });
   std::fill(std::begin(m_bRepaint), std::end(m_bRepaint), 1);
   if (m_pClient) m_pClient->Invalidate(TRUE);
 }
+
+}  // namespace editorkit
