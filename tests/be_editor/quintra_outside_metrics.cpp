@@ -438,6 +438,7 @@ TEST_F(QuintraMetrics, TheMetricsTableListsTheFontAndChangesTheSelectedRows) {
   const Metrics a = Stored(font, 101), b = Stored(font, 102), c = Stored(font, 103);
   Driver d;
   std::vector<std::string> rows;
+  Metrics absoluteTotal{};
   d.Then([&] { OpenFont(font); });
   d.Answer_([&](QWidget* w) {
     auto* dlg = dynamic_cast<CMetricsTableDlg*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w)));
@@ -455,6 +456,14 @@ TEST_F(QuintraMetrics, TheMetricsTableListsTheFontAndChangesTheSelectedRows) {
     metrics_list::TypeIntoCell(list, 0, 3, std::to_string(a.tw + 5));
     // The same text again changes nothing.
     metrics_list::TypeIntoCell(list, 0, 3, list.GetItemText(0, 3).str());
+    // Absolute, on the third row alone: a total 10 more splits the change between the
+    // side bearings; then a left side bearing of -20.
+    dlg->m_nMode = 0;
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    metrics_list::TypeIntoCell(list, 2, 3, std::to_string(c.tw + 10));
+    absoluteTotal = Stored(font, 103);
+    metrics_list::TypeIntoCell(list, 2, 1, "-20");
     dlg->EndDialog(IDCANCEL);
   });
   d.Then([&] { EXPECT_TRUE(Choose("&Edit", "Metrics &Table")); });
@@ -466,7 +475,8 @@ TEST_F(QuintraMetrics, TheMetricsTableListsTheFontAndChangesTheSelectedRows) {
   EXPECT_EQ(rows, (std::vector<std::string>{row(a, 101), row(b, 102), row(c, 103)}));
   EXPECT_EQ(Stored(font, 101), (Metrics{a.tw + 5, a.lsb + 2, a.rsb + 3, a.width}));
   EXPECT_EQ(Stored(font, 102), (Metrics{b.tw + 5, b.lsb + 2, b.rsb + 3, b.width}));
-  EXPECT_EQ(Stored(font, 103), c);
+  EXPECT_EQ(absoluteTotal, (Metrics{c.tw + 10, c.lsb + 5, c.rsb + 5, c.width}));
+  EXPECT_EQ(Stored(font, 103), (Metrics{c.tw + 10 - (c.lsb + 5) - 20, -20, c.rsb + 5, c.width}));
 }
 
 }  // namespace
