@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "quintra_program.h"
 #include "afx_dialog.h"
 #include "be_fonts.h"
 #include "be_function_dialogs.h"
@@ -42,31 +43,12 @@ Setup& Shared() {
   return s;
 }
 
-struct Program {
-  CQuintraApp app;
-  Program() {
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-  }
-  ~Program() {
-    platform::SetModalDialogHook({});
-    app.ExitInstance();
-  }
-  // The font's administration window (View>Font Administration of its font window).
-  quintra::FontAdminFrm* Open(const std::string& path) {
-    if (!app.OpenDocumentFile(path.c_str())) return nullptr;
-    platform::PumpFor(20);
-    auto* view = dynamic_cast<CQuintraView*>(app.m_pActiveFontView);
-    if (!view) return nullptr;
-    view->OnViewFontAdministration();
-    return dynamic_cast<quintra::FontAdminFrm*>(view->m_pFontAdminFrame);
-  }
-};
+using bench_quintra::AdminProgram;
 
 void BM_BatchImproverHerosAllChecks(benchmark::State& state) {
   Setup& s = Shared();
-  Program p;
-  quintra::FontAdminFrm* f = p.Open(s.heros);
+  AdminProgram p;
+  auto* f = dynamic_cast<quintra::FontAdminFrm*>(p.Open(s.heros));
   if (!f) return state.SkipWithError("no window");
   state.counters["characters"] = static_cast<double>(f->BatchCharacters().size());
   platform::SetModalDialogHook([](CDialog& d) {
@@ -79,8 +61,8 @@ BENCHMARK(BM_BatchImproverHerosAllChecks)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_BatchScaleOf5000(benchmark::State& state) {
   Setup& s = Shared();
-  Program p;
-  quintra::FontAdminFrm* f = p.Open(s.big);
+  AdminProgram p;
+  auto* f = dynamic_cast<quintra::FontAdminFrm*>(p.Open(s.big));
   if (!f) return state.SkipWithError("no window");
   platform::SetModalDialogHook([](CDialog& d) {
     d.SetDlgItemText(1040, "101");

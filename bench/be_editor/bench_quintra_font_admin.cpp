@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "quintra_program.h"
 #include "afx_dialog.h"
 #include "be_fonts.h"
 #include "be_glyphs.h"
@@ -59,26 +60,11 @@ Setup& Shared() {
   return s;
 }
 
-struct Program {
-  CQuintraApp app;
-  Program() {
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-  }
-  ~Program() { app.ExitInstance(); }
-  editorkit::FontAdminFrm* Open(const std::string& path) {
-    if (!app.OpenDocumentFile(path.c_str())) return nullptr;
-    platform::PumpFor(20);
-    auto* view = dynamic_cast<CQuintraView*>(app.m_pActiveFontView);
-    if (!view) return nullptr;
-    view->OnViewFontAdministration();
-    return dynamic_cast<editorkit::FontAdminFrm*>(view->m_pFontAdminFrame);
-  }
-};
+using bench_quintra::AdminProgram;
 
 void BM_FullPaintOf256HerosCells(benchmark::State& state) {
   Setup& s = Shared();
-  Program program;
+  AdminProgram program;
   editorkit::FontAdminFrm* f = program.Open(s.heros);
   if (!f || f->Document()->m_nChars < 200) {
     state.SkipWithError("no window on the Heros font");
@@ -93,7 +79,7 @@ BENCHMARK(BM_FullPaintOf256HerosCells)->Unit(benchmark::kMillisecond);
 
 void BM_Paste256IntoABeFontOf5000(benchmark::State& state) {
   Setup& s = Shared();
-  Program program;
+  AdminProgram program;
   editorkit::FontAdminFrm* f = program.Open(s.big);
   if (!f) {
     state.SkipWithError("no window");

@@ -9,6 +9,7 @@
 #include "be_circle_char.h"
 #include "be_fonts.h"
 #include "editor_frames.h"
+#include "font_admin_window.h"
 #include "quintra_char_editor.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
@@ -43,6 +44,28 @@ struct Program {
     return n;
   }
   std::string font;
+};
+
+// Quintra started without a font (the caller keeps the profile's folder); Open gives the
+// administration window of a font it opens (View>Font Administration of its font window).
+struct AdminProgram {
+  CQuintraApp app;
+  AdminProgram() {
+    const char* argv[] = {"Quintra"};
+    app.InitInstanceWith(1, argv);
+  }
+  ~AdminProgram() {
+    platform::SetModalDialogHook({});
+    app.ExitInstance();
+  }
+  editorkit::FontAdminFrm* Open(const std::string& path) {
+    if (!app.OpenDocumentFile(path.c_str())) return nullptr;
+    platform::PumpFor(20);
+    auto* view = dynamic_cast<CQuintraView*>(app.m_pActiveFontView);
+    if (!view) return nullptr;
+    view->OnViewFontAdministration();
+    return dynamic_cast<editorkit::FontAdminFrm*>(view->m_pFontAdminFrame);
+  }
 };
 
 // The editor of the font's first character, its window 1300 x 1000; with n > 0 a circle
