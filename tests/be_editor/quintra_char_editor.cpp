@@ -278,7 +278,7 @@ struct QuintraLayers : QuintraCharEditor {
     view->OnUpdate(nullptr, 0, nullptr);
     ASSERT_EQ(view->LoadCharacter(0), 0);
     view->SetZoom(40);  // the character in the raster
-    editorkit::ColorBlock& c = app->m_colors;
+    editorkit::ColorBlock& c = view->m_colors;  // the editor draws in its own copy
     c.StartColor = RGB(1, 2, 3), c.CornerColor = RGB(1, 2, 4), c.CurveColor = RGB(1, 2, 5), c.TangentColor = RGB(1, 2, 6);
     c.BackgroundQK = RGB(7, 8, 9), c.PointSelCol = RGB(13, 14, 15);
     quintra::DisplayBlock& s = view->m_settings;
@@ -413,7 +413,7 @@ TEST_F(QuintraLayers, AScanBackgroundLandsOnTheGlyphCoordinates) {
   EXPECT_FLOAT_EQ(runs[0].x1, 2000.5f);
   EXPECT_FLOAT_EQ(runs[0].y1, 1000.0f);
   EXPECT_FLOAT_EQ(runs[0].y2, 3999.0f);
-  app->m_colors.BackgroundSC = RGB(20, 21, 22);
+  view->m_colors.BackgroundSC = RGB(20, 21, 22);
   // A view without a window sees nothing: the clip is opened to the whole raster.
   CRecordDC dc(400, 400);
   view->OnPrepareDC(&dc);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quintra_app.h"
+#include "scoped_temp_dir.h"
 #include "ui_services.h"
 
 namespace quintra_test {
@@ -29,6 +30,9 @@ struct EmbeddedApp : ::testing::Test {
     platform::SetDataFolder("");
   }
 
+  // The profile the program reads at start and writes at exit: a folder of the test's
+  // own, so that no test sees what another left and the user's own stays untouched.
+  ScopedConfigHome home;
   std::unique_ptr<CQuintraApp> app;
   ScriptedUi ui;
 };
