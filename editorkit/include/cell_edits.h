@@ -4,6 +4,7 @@
 // clicked, takes the focus with its whole text selected, commits when it loses the
 // focus and then deletes itself. They share one base, CCellEdit.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ class CCellEdit : public CEdit {
   // Enter, Delete, Escape and every key with Ctrl go straight to the control (neither
   // the dialog nor the frame's accelerators see them); TRUE when msg was one.
   BOOL DispatchOwnKeys(MSG* msg);
+  // Tells the list's owner that the edit of cell (item, subItem) ended: LVN_ENDLABELEDIT
+  // from the list with the edit's text, or a null text when it was cancelled; idFrom is
+  // the notification's sender id. info keeps the notification (its text points into
+  // buffer) for the list's own handler.
+  void NotifyEndLabelEdit(CWnd* list, std::uintptr_t idFrom, int item, int subItem, bool cancelled, NMLVDISPINFO& info,
+                          std::string& buffer);
 };
 
 // What the two metrics edits share: their first text and rectangle, ending on Tab,

@@ -90,6 +90,8 @@ class KerningData : public ChaNameMap {
   void SetHeader(const std::string& text);
   void ParseAfmBlock(const std::string& text, std::size_t start);
   void ParseFeatureBlock(const std::string& text, std::size_t start);
+  // The pairs read from the block: the pair array, their values as read and their lines.
+  void StorePairs(const std::vector<KernPair>& pairs);
   int AppendRecord(const char* left, const char* right, std::int32_t value);
   std::string PairLine(int index) const;
   int WriteText(const char* path, const std::string& text);

@@ -164,24 +164,11 @@ void CPointLabelEdit::OnChar(UINT ch, UINT, UINT) {
 void CPointLabelEdit::OnKillFocus(CWnd*) {
   if (m_bEnded) return;
   m_bEnded = true;
-  CString text;
-  GetWindowText(text);
-  std::string buffer = text.str();
   CWnd* list = m_pList ? static_cast<CWnd*>(m_pList) : GetParent();
-  CWnd* owner = list ? list->GetParent() : nullptr;
   NMLVDISPINFO info{};
-  info.hdr.hwndFrom = list ? list->m_hWnd : nullptr;
-  info.hdr.idFrom = static_cast<std::uintptr_t>(list ? list->GetDlgCtrlID() : 0);
-  info.hdr.code = LVN_ENDLABELEDIT;
-  info.item.mask = LVIF_TEXT;
-  info.item.iItem = m_nItem;
-  info.item.iSubItem = m_nSubItem;
-  info.item.pszText = m_bEscape ? nullptr : buffer.data();
-  info.item.cchTextMax = static_cast<int>(buffer.size());
-  if (owner) {
-    LRESULT result = 0;
-    owner->OnNotify(static_cast<WPARAM>(list->GetDlgCtrlID()), reinterpret_cast<LPARAM>(&info), &result);
-  }
+  std::string buffer;
+  NotifyEndLabelEdit(list, static_cast<std::uintptr_t>(list ? list->GetDlgCtrlID() : 0), m_nItem, m_nSubItem,
+                     m_bEscape != 0, info, buffer);
   if (m_pList) m_pList->OnEndLabelEdit(&info);
   DestroyWindow();
 }

@@ -46,33 +46,13 @@ std::string Python(const std::string& script, const std::string& dir) {
   std::ofstream(dir + "/check.py") << script;
   return CommandOutput("/usr/bin/python3 " + dir + "/check.py");
 }
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 CQuintraView* FontView() {
   return QuintraApp() ? dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView) : nullptr;
 }
-// Chooses an enabled item of the main window's menu bar by its text.
-bool Choose(const char* menu, const char* item) {
-  QMenu* m = MenuOf(Widget(*Main()), menu);
-  if (!m) return false;
-  emit m->aboutToShow();
-  for (QAction* a : m->actions())
-    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
-      a->trigger();
-      return true;
-    }
-  return false;
-}
-// Whether the menu bar's item is there and enabled.
-bool Enabled(const char* menu, const char* item) {
-  QMenu* m = MenuOf(Widget(*Main()), menu);
-  if (!m) return false;
-  emit m->aboutToShow();
-  for (QAction* a : m->actions())
-    if (a->text().section('\t', 0, 0) == item) return a->isEnabled();
-  return false;
+// Whether the menu bar's item is there and enabled, as the user sees it.
+bool Enabled(const std::vector<std::string>& path) {
+  QAction* a = Entry(path);
+  return a && a->isEnabled();
 }
 // The dark pixels of a rectangle of a device.
 int DarkPixels(CRasterDC& dc, const CRect& r) {
@@ -115,7 +95,7 @@ struct QuintraMetrics : QuintraStart {
     view->GetParentFrame()->ActivateFrame();
     view->SetFocus();
     platform::PumpFor(20);
-    ASSERT_TRUE(Choose("&Edit", "&Metrics Editor"));
+    ASSERT_TRUE(Choose({"Edit", "Metrics Editor"}));
     platform::PumpFor(30);
     frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
     ASSERT_TRUE(frame && frame->m_pInputView && frame->m_pMetricsView);
@@ -135,7 +115,7 @@ TEST_F(QuintraMetrics, LatinModernSetWithItsOwnKerningAndTheFileSavedBackAsItWas
   const std::string be = dir / "lmr10.be", afm = dir / "kerning" + "/lmr10.afm";
   std::filesystem::create_directories(dir / "kerning");
   std::filesystem::copy_file(kLmAfm, afm);
-  const std::string original = Bytes(afm);
+  const std::string original = FileBytes(afm);
   Driver d;
   ImportAndOpen(d, kLmPfb, be);
   d.Then([&] {
@@ -175,9 +155,9 @@ TEST_F(QuintraMetrics, LatinModernSetWithItsOwnKerningAndTheFileSavedBackAsItWas
     form->OnSave();
   });
   d.Then([&] {
-    EXPECT_EQ(Bytes(afm), original);
+    EXPECT_EQ(FileBytes(afm), original);
     // Edit>Metrics Editor again closes the window.
-    ASSERT_TRUE(Choose("&Edit", "&Metrics Editor"));
+    ASSERT_TRUE(Choose({"Edit", "Metrics Editor"}));
     platform::PumpFor(20);
     EXPECT_EQ(FontView()->m_pMetricsFrame, nullptr);
     Quit();
@@ -362,14 +342,14 @@ TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTh
     // The window's own menu: Edit>Undo, then Edit>Redo.
     display->SetFocus();
     platform::PumpFor(20);
-    undoOn = Enabled("&Edit", "&Undo");
-    EXPECT_TRUE(Choose("&Edit", "&Undo"));
+    undoOn = Enabled({"Edit", "Undo"});
+    EXPECT_TRUE(Choose({"Edit", "Undo"}));
     platform::PumpFor(20);
     undone = Stored(font, 101);
-    EXPECT_TRUE(Choose("&Edit", "&Redo"));
+    EXPECT_TRUE(Choose({"Edit", "Redo"}));
     platform::PumpFor(20);
     redone = Stored(font, 101);
-    redoOff = !Enabled("&Edit", "&Redo");
+    redoOff = !Enabled({"Edit", "Redo"});
     Quit();
   });
   RunShipped({}, d);
@@ -466,7 +446,7 @@ TEST_F(QuintraMetrics, TheMetricsTableListsTheFontAndChangesTheSelectedRows) {
     metrics_list::TypeIntoCell(list, 2, 1, "-20");
     dlg->EndDialog(IDCANCEL);
   });
-  d.Then([&] { EXPECT_TRUE(Choose("&Edit", "Metrics &Table")); });
+  d.Then([&] { EXPECT_TRUE(Choose({"Edit", "Metrics Table"})); });
   d.Then([] { Quit(); });
   RunShipped({}, d);
   auto row = [](const Metrics& m, int n) {

@@ -273,15 +273,7 @@ void KerningData::ParseAfmBlock(const std::string& text, std::size_t start) {
   }
   m_strTrailer = text.substr(end);
   m_bEndMark = m_strTrailer.find("EndFontMetrics") != std::string::npos;
-  if (!pairs.empty()) {
-    m_hPairs = GlobalAlloc(GHND, pairs.size() * sizeof(KernPair));
-    HandleClass h(m_hPairs, 1);
-    std::memcpy(h.Lock(), pairs.data(), pairs.size() * sizeof(KernPair));
-  }
-  for (const KernPair& k : pairs) m_readValues.push_back(k.value);
-  m_pairLines.assign(pairs.size(), 0);
-  for (std::size_t i = 0; i < m_block.size(); ++i)
-    if (m_block[i].kind == Line::Pair) m_pairLines[static_cast<std::size_t>(m_block[i].pair)] = i;
+  StorePairs(pairs);
 }
 
 int KerningData::ReadFeatureFile(const char* path) {
@@ -325,6 +317,10 @@ void KerningData::ParseFeatureBlock(const std::string& text, std::size_t start) 
     end = pos;
   }
   m_strTrailer = text.substr(end);
+  StorePairs(pairs);
+}
+
+void KerningData::StorePairs(const std::vector<KernPair>& pairs) {
   if (!pairs.empty()) {
     m_hPairs = GlobalAlloc(GHND, pairs.size() * sizeof(KernPair));
     HandleClass h(m_hPairs, 1);

@@ -18,6 +18,7 @@
 #include "glyph_header.h"
 #include "grey_bitmap.h"
 #include "heptal.h"
+#include "metrics_files.h"
 #include "metrics_window.h"
 #include "outline_toolbox.h"
 #include "whole_file.h"
@@ -535,13 +536,10 @@ std::string MetricsMain::NewAfmText() {
     QKCharData g;
     // A character that cannot be read is left out.
     if (editorkit::ReadMetricsCharacter(doc, number, g) != 0) continue;
-    // The box from the character's origin (its left edge, x min less the left side bearing).
+    // The box from the character's origin, as the batch's AFM files give it.
     long box[4] = {0, 0, 0, 0};
-    if (g.PointCount() > 0) {
-      box[0] = units(g.m_header[9]);
-      box[1] = units(g.m_header[14]);
-      box[2] = units(g.m_header[9] + g.m_header[13] - g.m_header[12]);
-      box[3] = units(g.m_header[15]);
+    if (MetricsFileWriter::GlyphBox(g, box)) {
+      for (long& v : box) v = units(v);
       if (!any) std::copy(box, box + 4, bbox);
       bbox[0] = std::min(bbox[0], box[0]);
       bbox[1] = std::min(bbox[1], box[1]);

@@ -117,6 +117,26 @@ BOOL CCellEdit::DispatchOwnKeys(MSG* msg) {
   return TRUE;
 }
 
+void CCellEdit::NotifyEndLabelEdit(CWnd* list, std::uintptr_t idFrom, int item, int subItem, bool cancelled,
+                                   NMLVDISPINFO& info, std::string& buffer) {
+  CString text;
+  GetWindowText(text);
+  buffer = text.str();
+  info = NMLVDISPINFO{};
+  info.hdr.hwndFrom = list ? list->m_hWnd : nullptr;
+  info.hdr.idFrom = idFrom;
+  info.hdr.code = LVN_ENDLABELEDIT;
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = item;
+  info.item.iSubItem = subItem;
+  info.item.pszText = cancelled ? nullptr : buffer.data();
+  info.item.cchTextMax = cancelled ? 0 : static_cast<int>(buffer.size());
+  CWnd* owner = list ? list->GetParent() : nullptr;
+  if (!owner) return;
+  LRESULT result = 0;
+  owner->OnNotify(static_cast<WPARAM>(list->GetDlgCtrlID()), reinterpret_cast<LPARAM>(&info), &result);
+}
+
 // ------------------------------------------------------------------ the metrics edits
 
 CMetricsEdit::CMetricsEdit(CWnd* parent, const RECT& rect, CString text) : m_strOriginal(text), m_rcEdit(rect) {
@@ -275,24 +295,10 @@ void CValueEdit::OnChar(UINT ch, UINT, UINT) {
 BOOL CValueEdit::PreTranslateMessage(MSG* msg) { return DispatchOwnKeys(msg) || CEdit::PreTranslateMessage(msg); }
 
 void CValueEdit::OnKillFocus(CWnd*) {
-  CString text;
-  GetWindowText(text);
-  std::string buffer = text.str();
-  CWnd* list = m_pList ? m_pList : GetParent();
-  CWnd* owner = list ? list->GetParent() : nullptr;
-  if (list && owner) {
-    NMLVDISPINFO info{};
-    info.hdr.hwndFrom = list->m_hWnd;
-    info.hdr.idFrom = static_cast<std::uintptr_t>(GetDlgCtrlID());
-    info.hdr.code = LVN_ENDLABELEDIT;
-    info.item.mask = LVIF_TEXT;
-    info.item.iItem = m_nItem;
-    info.item.iSubItem = m_nSubItem;
-    info.item.pszText = m_bCancel ? nullptr : buffer.data();
-    info.item.cchTextMax = m_bCancel ? 0 : static_cast<int>(buffer.size());
-    LRESULT result = 0;
-    owner->OnNotify(static_cast<WPARAM>(list->GetDlgCtrlID()), reinterpret_cast<LPARAM>(&info), &result);
-  }
+  NMLVDISPINFO info{};
+  std::string buffer;
+  NotifyEndLabelEdit(m_pList ? m_pList : GetParent(), static_cast<std::uintptr_t>(GetDlgCtrlID()), m_nItem, m_nSubItem,
+                     m_bCancel != 0, info, buffer);
   DestroyWindow();
 }
 
