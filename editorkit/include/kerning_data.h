@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,8 @@ class KerningData : public ChaNameMap {
   void SetHeader(const std::string& text);
   void ParseAfmBlock(const std::string& text, std::size_t start);
   void ParseFeatureBlock(const std::string& text, std::size_t start);
+  // A line of the kern block: a pair read from it (pair set) or a line kept as it is.
+  void AddBlockLine(std::string_view line, const KernPair* pair, std::vector<KernPair>& pairs);
   // The pairs read from the block: the pair array, their values as read and their lines.
   void StorePairs(const std::vector<KernPair>& pairs);
   int AppendRecord(const char* left, const char* right, std::int32_t value);

@@ -106,6 +106,13 @@ struct QuintraMetrics : QuintraStart {
     form->SetDlgItemText(IDC_METRICS_TEXT, text.c_str());
     form->OnChangeEdit1075();
   }
+  // The line in number mode: the characters of the numbers typed into the text field.
+  void SetNumbers(const std::string& numbers) {
+    form->m_bCharNumberCheck = 1;
+    form->UpdateData(FALSE);
+    form->OnCharNumber();
+    SetText(numbers);
+  }
   int P() { return display->GetPixelSize(nullptr); }
 };
 
@@ -305,11 +312,7 @@ TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTh
   d.Then([&] { OpenFont(font); });
   d.Then([&] {
     OpenFromMenu();
-    // Character numbers 101 and 102 in number mode.
-    form->m_bCharNumberCheck = 1;
-    form->UpdateData(FALSE);
-    form->OnCharNumber();
-    SetText("101,102,");
+    SetNumbers("101,102,");  // characters 101 and 102
     const int B = display->BodySize();
     ASSERT_EQ(B, 1000);
     const auto line = display->WalkText(P());
@@ -380,10 +383,7 @@ TEST_F(QuintraMetrics, AClickOnASideBearingOpensTheBeWidthEditThatWritesThroughK
   d.Then([&] { OpenFont(font); });
   d.Then([&] {
     OpenFromMenu();
-    form->m_bCharNumberCheck = 1;
-    form->UpdateData(FALSE);
-    form->OnCharNumber();
-    SetText("101,102,");
+    SetNumbers("101,102,");
     const auto line = display->WalkText(P());
     ASSERT_EQ(line.size(), 2u);
     // The table's row of the left side bearing under the first character.

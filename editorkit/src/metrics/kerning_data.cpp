@@ -263,11 +263,8 @@ void KerningData::ParseAfmBlock(const std::string& text, std::size_t start) {
     } else if (!ended && t.substr(0, 12) == "EndKernPairs") {
       ended = true;
       m_block.push_back({Line::EndPairs, -1, std::string(line)});
-    } else if (ParseKpx(t, pair)) {
-      m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), std::string(line)});
-      pairs.push_back(pair);
     } else {
-      m_block.push_back({Line::Kept, -1, std::string(line)});
+      AddBlockLine(line, ParseKpx(t, pair) ? &pair : nullptr, pairs);
     }
     end = pos;
   }
@@ -308,16 +305,22 @@ void KerningData::ParseFeatureBlock(const std::string& text, std::size_t start) 
       m_block.push_back({Line::Close, -1, std::string(line)});
       end = pos;
       break;
-    } else if (ParsePos(t, pair)) {
-      m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), std::string(line)});
-      pairs.push_back(pair);
     } else {
-      m_block.push_back({Line::Kept, -1, std::string(line)});
+      AddBlockLine(line, ParsePos(t, pair) ? &pair : nullptr, pairs);
     }
     end = pos;
   }
   m_strTrailer = text.substr(end);
   StorePairs(pairs);
+}
+
+void KerningData::AddBlockLine(std::string_view line, const KernPair* pair, std::vector<KernPair>& pairs) {
+  if (!pair) {
+    m_block.push_back({Line::Kept, -1, std::string(line)});
+    return;
+  }
+  m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), std::string(line)});
+  pairs.push_back(*pair);
 }
 
 void KerningData::StorePairs(const std::vector<KernPair>& pairs) {
