@@ -121,6 +121,21 @@ TEST(FormatConverter, FileCopies) {
   EXPECT_NE(c.CopyTextFile(src.c_str(), dst.c_str()), 0);
   EXPECT_EQ(ReadAll(dst), "one\ntwo\nthree\nfour\n");
   EXPECT_EQ(c.CopyTextFile((tmp / "none").c_str(), dst.c_str()), 0);
+  {
+    // A source that does not open leaves nothing in the temporary folder (an import of a
+    // Type 1 font without its AFM beside it looks there first).
+    const std::string temp = tmp.Mkdir("temp");
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    EXPECT_EQ(c.CopyTextFile((tmp / "none").c_str(), dst.c_str()), 0);
+    EXPECT_NE(c.CopyTextFile(src.c_str(), dst.c_str()), 0);
+    if (old)
+      ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+  }
 
   const std::string existing = tmp.Write("existing.bin", "old");
   SetLastError(0);

@@ -173,9 +173,10 @@ int CZVXFormatConverter::CopyFileA(const char* src, const char* dst, int failIfE
 
 int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst, void (*rename)(CString&, const void*),
                                       const void* data) {
-  const CString temp = DlgUtil::GetTempFilePath(nullptr);
   CFile in;
   if (!src || !in.Open(src, CFile::modeRead | CFile::typeText)) return 0;
+  // The temporary copy is made only for a source that opens: none is left behind.
+  const CString temp = DlgUtil::GetTempFilePath(nullptr);
   int result = 0;
   try {
     CStdioFile out;
