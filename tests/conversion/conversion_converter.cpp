@@ -1,6 +1,7 @@
 // The format converter: its files and common arrays over its life, the log functions,
 // the file copies and the format evaluation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -122,8 +123,8 @@ TEST(FormatConverter, FileCopies) {
   EXPECT_EQ(ReadAll(dst), "one\ntwo\nthree\nfour\n");
   EXPECT_EQ(c.CopyTextFile((tmp / "none").c_str(), dst.c_str()), 0);
   {
-    // A source that does not open leaves nothing in the temporary folder (an import of a
-    // Type 1 font without its AFM beside it looks there first).
+    // A copy leaves nothing in the temporary folder, nor does a source that does not open
+    // (an import of a Type 1 font without its AFM beside it tries that first).
     const std::string temp = tmp.Mkdir("temp");
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
@@ -135,6 +136,14 @@ TEST(FormatConverter, FileCopies) {
     else
       ::unsetenv("TMPDIR");
     EXPECT_TRUE(std::filesystem::is_empty(temp));
+    // A new copy has the rights of any new file, not those of a private temporary one.
+    const std::string fresh = tmp / "fresh.afm";
+    ASSERT_NE(c.CopyTextFile(src.c_str(), fresh.c_str()), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
   }
 
   const std::string existing = tmp.Write("existing.bin", "old");

@@ -20,6 +20,7 @@
 #include "font_file_services.h"
 #include "log_list.h"
 #include "string_table.h"
+#include "whole_file.h"
 #include "win_files.h"
 
 namespace {
@@ -174,32 +175,25 @@ int CZVXFormatConverter::CopyFileA(const char* src, const char* dst, int failIfE
 int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst, void (*rename)(CString&, const void*),
                                       const void* data) {
   CFile in;
-  if (!src || !in.Open(src, CFile::modeRead | CFile::typeText)) return 0;
-  // The temporary copy is made only for a source that opens: none is left behind.
-  const CString temp = DlgUtil::GetTempFilePath(nullptr);
-  int result = 0;
+  if (!src || !dst || !in.Open(src, CFile::modeRead | CFile::typeText)) return 0;
+  std::string text;
   try {
-    CStdioFile out;
-    if (temp.IsEmpty() || !out.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-      in.Close();
-      if (!temp.IsEmpty()) std::remove(temp);
-      return 0;
-    }
     CString line;
     while (DlgUtil::ReadString(&in, &line)) {
       if (rename) rename(line, data);
-      out.WriteString(line);
-      out.WriteString("\n");
+      text += line.str();
+      text += '\n';
     }
-    out.Close();
-    set_mac_file_type(temp, "TEXT", "ttxt");
-    result = CopyFile(temp, dst, FALSE);
   } catch (const CException&) {
-    result = 0;
+    in.Abort();
+    return 0;
   }
-  std::remove(temp);
   in.Abort();
-  return result;
+  // Written beside the target and renamed over it: a failed copy keeps the old file, a
+  // replaced one keeps its rights and a new one gets those of any new file.
+  if (!whole_file::write_file(dst, text.data(), text.size())) return 0;
+  set_mac_file_type(dst, "TEXT", "ttxt");
+  return 1;
 }
 
 static std::string tex_afm_path(const std::string& font) {
