@@ -2,6 +2,7 @@
 // functions and the shared file copies.
 #include "format_converter.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -189,9 +190,14 @@ int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst, void (*r
     return 0;
   }
   in.Abort();
-  // Written beside the target and renamed over it: a failed copy keeps the old file, a
-  // replaced one keeps its rights and a new one gets those of any new file.
-  if (!whole_file::write_file(dst, text.data(), text.size())) return 0;
+  // Written beside the target and renamed over it: a failed copy keeps the old file (and
+  // leaves the cause as the last error, as a failed file copy does), a replaced one keeps
+  // its rights and a new one gets those of any new file.
+  whole_file::Replacement out(dst);
+  if (!out.write(text.data(), text.size()) || !out.commit()) {
+    SetLastError(platform::ErrorFromErrno(out.error() ? out.error() : EIO));
+    return 0;
+  }
   set_mac_file_type(dst, "TEXT", "ttxt");
   return 1;
 }
