@@ -266,8 +266,6 @@ class CZQParameterSheet : public CPropertySheet {
   void OnSysCommand(UINT id, LPARAM lParam) override;
   // Exit is shown while the first page is active and hidden on the others.
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  // Whether the splash window was centred on the sheet once the sheet had its place.
-  bool m_bSplashPlaced = false;
   // The Tip of the Day ("tips.txt" of the current folder), modal.
   void OnTipOfTheDay();
   ZQPPTiff m_pageTiff;
