@@ -105,7 +105,11 @@ void CQuintraView::FitCellLayout() {
   const long long count = CellCount();
   const bool small = (count / kColumns + 1) * static_cast<long long>(1.5 * kCellWidth) > kMaxHeight;
   m_cellSize = small ? kSmallCellWidth : kCellWidth;
-  m_columns = small ? kSmallColumns : kColumns;
+  // The columns of the narrow window at least; a wider (maximised) window takes as many
+  // as its width holds.
+  CRect client;
+  GetClientRect(&client);
+  m_columns = std::max(small ? kSmallColumns : kColumns, (client.Width() - 1) / (m_cellSize - 1));
 }
 
 CSize CQuintraView::GridExtent() const {

@@ -733,6 +733,8 @@ void FontAdminFrm::OnBatchMetrics() {
       // Nothing of the run reached the file: the buffer is read again from it.
       unwritten = static_cast<int>(run.size()), firstUnwritten = firstWritten, unwrittenStatus = status;
       doc->DropBuffer();
+    } else {
+      doc->UpdateAllViews(nullptr);  // the font's windows show the new metrics
     }
   }
   FreeAFMCharMetrics(&table);

@@ -84,6 +84,8 @@ int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
     if (failed > 1) text += "\n(" + std::to_string(failed) + " characters were not written.)";
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
+  // The font's other windows (its font window) draw the characters as the file holds them now.
+  if (written > 0) m_pDocument->UpdateAllViews(nullptr);
   return written;
 }
 

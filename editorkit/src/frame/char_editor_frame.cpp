@@ -64,6 +64,12 @@ void CCharEditorFrame::Place() { MoveWindow(FrameX(), 0, m_initialSize.cx, m_ini
 
 CString CCharEditorFrame::TitleHook(const char*) { return m_strTitle; }
 
+BOOL CCharEditorFrame::OnAcceleratorCommand(UINT id) {
+  if (id != ID_FILE_CLOSE) return FALSE;
+  OnClose();
+  return TRUE;
+}
+
 void CCharEditorFrame::Unlist() {
   std::vector<CFrameWnd*>* list = FrameList();
   if (!list) return;

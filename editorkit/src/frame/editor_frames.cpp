@@ -197,7 +197,26 @@ BOOL CEditorMainFrame::CloseFontsOneByOne(const std::function<bool(CDocument*)>&
 CFontFrame::~CFontFrame() { LeaveFontFrameList(); }
 
 int CFontFrame::OnCreate() {
-  if (auto* main = dynamic_cast<CEditorMainFrame*>(GetMDIFrame())) main->m_fontFrameList.push_back(this);
+  auto* main = dynamic_cast<CEditorMainFrame*>(GetMDIFrame());
+  if (!main) return 0;
+  // The first font window at the top left corner of the window area, each further one
+  // a caption lower and a scroll bar to the right of the last (back at the corner when
+  // its caption would leave the area), no taller than the room below it.
+  CPoint at(0, 0);
+  CRect area;
+  main->GetMDIClientRect(&area);
+  if (!main->m_fontFrameList.empty()) {
+    const CRect last = Placement(main->m_fontFrameList.back());
+    at = CPoint(last.left + GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE),
+                last.top + GetSystemMetrics(SM_CYCAPTION));
+    if (area.Width() > 0 && (at.x + 2 * GetSystemMetrics(SM_CXVSCROLL) > area.Width() ||
+                             at.y + 2 * GetSystemMetrics(SM_CYCAPTION) > area.Height()))
+      at = CPoint(0, 0);
+  }
+  main->m_fontFrameList.push_back(this);
+  int height = m_initialSize.cy;
+  if (area.Height() > 0 && at.y > 0) height = std::max(1, std::min(height, area.Height() - at.y));
+  MoveWindow(at.x, at.y, m_initialSize.cx, height);
   return 0;
 }
 
