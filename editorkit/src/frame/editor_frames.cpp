@@ -187,7 +187,8 @@ void CEditorMainFrame::AddTipToHelpMenu() {
 BOOL CEditorMainFrame::CloseFontsOneByOne(const std::function<bool(CDocument*)>& closeFont) {
   for (CDocTemplate* t : platform::DocTemplates()) {
     for (CDocument* d : std::vector<CDocument*>(t->Documents())) {
-      if (d->Views().empty()) return TRUE;
+      // A document without a window has nothing to ask; the later ones still do.
+      if (d->Views().empty()) continue;
       if (!closeFont(d)) return FALSE;
     }
   }

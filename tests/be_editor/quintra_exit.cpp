@@ -1,0 +1,120 @@
+// Quintra's File>Exit and Ctrl+Q through the shipped start-up, driven by the toolkit's
+// own key and mouse events: every changed character of every open font is asked about
+// before the program ends (also past a font that has no window left), Cancel keeps the
+// program and the fonts as they were.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "be_fonts.h"
+#include "quintra_app.h"
+#include "quintra_char_editor.h"
+#include "quintra_doc.h"
+#include "quintra_frames.h"
+#include "quintra_shipped.h"
+#include "quintra_view.h"
+
+namespace {
+using namespace quintra_test;
+
+// The editor's save question: its text kept, then the button of that text pressed.
+Driver::Answer Answer(const char* button, std::vector<std::string>* asked) {
+  return [button, asked](QWidget* w) {
+    if (auto* label = w->findChild<QLabel*>()) asked->push_back(label->text().toStdString());
+    if (QPushButton* b = Button(w, button)) b->click();
+  };
+}
+
+// A double click as the mouse gives it, on the deepest window under the point.
+void DoubleClick(QWidget* top, QPoint at) {
+  QWidget* w = top->childAt(at) ? top->childAt(at) : top;
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(top, at));
+  platform::PumpFor(20);
+}
+
+// Opens the font, double-clicks the cell of the character and, in its editor, selects
+// every point (Ctrl+A) and deletes them (Delete): the character is changed.
+void OpenAndEmpty(const std::string& font, int number) {
+  OpenFont(font);
+  auto* view = dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView);
+  ASSERT_NE(view, nullptr);
+  const std::vector<int>& numbers = view->GetDocument()->Numbers();
+  const auto at = std::find(numbers.begin(), numbers.end(), number);
+  ASSERT_NE(at, numbers.end());
+  const int index = static_cast<int>(at - numbers.begin());
+  view->EnsureVisible(index);
+  const CRect r = view->CellClientRect(index);
+  DoubleClick(Widget(*view), QPoint(r.left + 5, r.top + 5));
+  auto* editor = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->m_CharData.m_header[3], number);
+  QWidget* w = Widget(*editor);
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_Delete);
+  platform::PumpFor(10);
+  EXPECT_EQ(editor->m_CharData.PointCount(), 0);
+  EXPECT_EQ(editor->m_bModified, 1);
+}
+
+struct QuintraExit : QuintraStart {
+  ScopedTempDir dir;
+};
+
+TEST_F(QuintraExit, ExitAndCtrlQAskAboutEveryChangedCharacterOfEveryFont) {
+  const std::string a = dir / "a.be", b = dir / "b.be", c = dir / "c.be";
+  ASSERT_TRUE(be_fonts::Make(a, {{65, be_fonts::Shape(65)}}));
+  ASSERT_TRUE(be_fonts::Make(b, {{70, be_fonts::Shape(70)}}));
+  ASSERT_TRUE(be_fonts::Make(c, {{66, be_fonts::Shape(66)}}));
+  const std::string bytesA = FileBytes(a), bytesC = FileBytes(c);
+  std::vector<std::string> asked;
+  Driver d;
+  d.Then([&] { OpenAndEmpty(a, 65); });
+  d.Then([&] {
+    // A font between the two that has no window left (its document kept while the
+    // window went).
+    OpenFont(b);
+    CView* font = QuintraApp()->m_pActiveFontView;
+    ASSERT_NE(font, nullptr);
+    CDocument* doc = font->GetDocument();
+    doc->m_bAutoDelete = FALSE;
+    font->GetParentFrame()->DestroyWindow();
+    platform::PumpFor(5);
+    doc->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(doc->Views().empty());
+    ASSERT_EQ(Documents().size(), 2u);
+  });
+  d.Then([&] { OpenAndEmpty(c, 66); });
+  d.Then([&] {
+    ASSERT_EQ(Documents().size(), 3u);
+    QTest::keyClick(Widget(*Main()), Qt::Key_Q, Qt::ControlModifier);
+  });
+  d.Answer_(Answer("Cancel", &asked));
+  d.Then([&] {
+    // Cancel: the program, both editors and every font stay; nothing was written.
+    EXPECT_EQ(Documents().size(), 3u);
+    EXPECT_EQ(QuintraApp()->m_charFrameList.size(), 2u);
+    EXPECT_EQ(FileBytes(a), bytesA);
+    EXPECT_EQ(FileBytes(c), bytesC);
+    EXPECT_TRUE(ChooseMenuItem("File", "Exit"));
+  });
+  d.Answer_(Answer("Don't Save", &asked));
+  d.Answer_(Answer("Save", &asked));
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  const std::vector<std::string> expected = {"Character 65  has been changed do you want to save it?",
+                                             "Character 65  has been changed do you want to save it?",
+                                             "Character 66  has been changed do you want to save it?"};
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(FileBytes(a), bytesA) << "Don't Save leaves the font as it was";
+  const be_fonts::Font after = be_fonts::Read(c);
+  ASSERT_EQ(after.status, 0);
+  ASSERT_EQ(after.chars.count(66), 1u);
+  EXPECT_EQ(after.chars.at(66).n(), 0) << "Save writes the emptied character";
+}
+
+}  // namespace
