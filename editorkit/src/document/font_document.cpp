@@ -316,6 +316,19 @@ std::string CFontDocument::UnwrittenCharacterText(int number, int status) const 
   return text;
 }
 
+std::string CFontDocument::UnwrittenCharactersText(const std::vector<int>& numbers, int status) const {
+  if (numbers.empty()) return {};
+  std::string text = UnwrittenCharacterText(numbers.front(), status);
+  if (numbers.size() == 1) return text;
+  text += "\n(" + std::to_string(numbers.size()) + " characters were not written:";
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : " ") + std::to_string(numbers[i]);
+  return text + ".)";
+}
+
+void CFontDocument::ReportUnwritten(const std::vector<int>& numbers, int status) const {
+  if (!numbers.empty()) AfxMessageBox(UnwrittenCharactersText(numbers, status).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 int CFontDocument::HasCharacter(int number) const {
   return number >= 0 && number < 65536 && m_present[static_cast<size_t>(number)] ? 1 : 0;
 }
