@@ -1,7 +1,7 @@
-// Quintra's File>Exit and Ctrl+Q through the shipped start-up, driven by the toolkit's
-// own key and mouse events: every changed character of every open font is asked about
-// before the program ends (also past a font that has no window left), Cancel keeps the
-// program and the fonts as they were.
+// Quintra's save questions through the shipped start-up, driven by the toolkit's own key
+// and mouse events: File>Exit and Ctrl+Q ask about every changed character of every open
+// font before the program ends (also past a font that has no window left), Cancel keeps
+// the program and the fonts as they were; a cancelled Set Text leaves nothing to ask.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -36,22 +36,28 @@ void DoubleClick(QWidget* top, QPoint at) {
   platform::PumpFor(20);
 }
 
-// Opens the font, double-clicks the cell of the character and, in its editor, selects
-// every point (Ctrl+A) and deletes them (Delete): the character is changed.
-void OpenAndEmpty(const std::string& font, int number) {
+// Opens the font and double-clicks the cell of the character; its editor, or null.
+quintra::ViewCharEditor* OpenEditor(const std::string& font, int number) {
   OpenFont(font);
   auto* view = dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView);
-  ASSERT_NE(view, nullptr);
+  if (!view) return nullptr;
   const std::vector<int>& numbers = view->GetDocument()->Numbers();
   const auto at = std::find(numbers.begin(), numbers.end(), number);
-  ASSERT_NE(at, numbers.end());
+  if (at == numbers.end()) return nullptr;
   const int index = static_cast<int>(at - numbers.begin());
   view->EnsureVisible(index);
   const CRect r = view->CellClientRect(index);
   DoubleClick(Widget(*view), QPoint(r.left + 5, r.top + 5));
   auto* editor = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
+  EXPECT_TRUE(editor && editor->m_CharData.m_header[3] == number);
+  return editor;
+}
+
+// Opens the editor of the character and selects every point (Ctrl+A) and deletes them
+// (Delete): the character is changed.
+void OpenAndEmpty(const std::string& font, int number) {
+  quintra::ViewCharEditor* editor = OpenEditor(font, number);
   ASSERT_NE(editor, nullptr);
-  ASSERT_EQ(editor->m_CharData.m_header[3], number);
   QWidget* w = Widget(*editor);
   w->setFocus();
   QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
@@ -115,6 +121,29 @@ TEST_F(QuintraExit, ExitAndCtrlQAskAboutEveryChangedCharacterOfEveryFont) {
   ASSERT_EQ(after.status, 0);
   ASSERT_EQ(after.chars.count(66), 1u);
   EXPECT_EQ(after.chars.at(66).n(), 0) << "Save writes the emptied character";
+}
+
+// Functions>Set Text, then Cancel in its dialog: the character is not changed, so
+// File>Exit asks nothing about it.
+TEST_F(QuintraExit, ACancelledSetTextLeavesNothingToAsk) {
+  const std::string a = dir / "a.be";
+  ASSERT_TRUE(be_fonts::Make(a, {{65, be_fonts::Shape(65)}}));
+  const std::string bytes = FileBytes(a);
+  Driver d;
+  d.Then([&] {
+    quintra::ViewCharEditor* editor = OpenEditor(a, 65);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->m_bModified, 0);
+    d.Answer_(PressKey(Qt::Key_Escape));
+    EXPECT_TRUE(ChooseMenuItem("Functions", "Set Text"));
+    EXPECT_EQ(editor->m_bModified, 0) << "Cancel changes nothing";
+    EXPECT_TRUE(ChooseMenuItem("File", "Exit"));
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 1u) << "no save question";
+  EXPECT_EQ(d.seen[0].text, "Setting Text");
+  EXPECT_EQ(FileBytes(a), bytes);
 }
 
 }  // namespace
