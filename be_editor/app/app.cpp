@@ -231,7 +231,8 @@ BOOL CQuintraApp::ProcessShellCommand(quintra::CommandLine& cmd) {
 CDocument* CQuintraApp::OpenDocumentFile(const char* path) {
   if (!path || !*path) return nullptr;
   if (editorkit::ProbeForWriting(path) == editorkit::WriteProbe::Missing) {
-    AfxMessageBox(AfxLoadString(quintra::IDS_FILE_DOES_NOT_EXIST), MB_OK);
+    // The message, a blank and the path in double quotes.
+    AfxMessageBox(AfxLoadString(quintra::IDS_FILE_DOES_NOT_EXIST) + " \"" + path + "\"", MB_OK);
     return nullptr;
   }
   // A file that is there (or refused for another reason) goes to the document manager.

@@ -184,7 +184,7 @@ TEST_F(QuintraStart, MissingCommandLinePathShowsItsMessageAndTheProgramGoesOn) {
   EXPECT_EQ(RunShipped({missing}, d), 0);
   ASSERT_EQ(d.seen.size(), 1u);
   EXPECT_EQ(d.seen[0].kind, "message");
-  EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+  EXPECT_EQ(d.seen[0].text, "This File does not exist! \"" + missing + "\"");
   EXPECT_TRUE(shown);
   EXPECT_FALSE(d.unexpected);
 }
@@ -215,7 +215,7 @@ TEST_F(QuintraStart, ShellPrintEndsTheRunAndLeavesTheProfileAsItWas) {
     EXPECT_EQ(RunShipped(c.args, d), 1) << c.args[0];
     EXPECT_EQ(ReadWholeFile(profile), stored) << c.args[0];
     EXPECT_EQ(d.seen.size(), told ? 1u : 0u);
-    if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+    if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist! \"" + c.args[1] + "\"");
     if (!c.missing && told && !d.seen.empty()) EXPECT_NE(d.seen[0].text.find("no printer"), std::string::npos);
   }
 }
