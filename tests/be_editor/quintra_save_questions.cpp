@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,11 @@ void OpenAndEmpty(const std::string& font, int number) {
   EXPECT_EQ(editor->m_bModified, 1);
 }
 
-struct QuintraExit : QuintraStart {
+struct QuintraSaveQuestions : QuintraStart {
   ScopedTempDir dir;
 };
 
-TEST_F(QuintraExit, ExitAndCtrlQAskAboutEveryChangedCharacterOfEveryFont) {
+TEST_F(QuintraSaveQuestions, ExitAndCtrlQAskAboutEveryChangedCharacterOfEveryFont) {
   const std::string a = dir / "a.be", b = dir / "b.be", c = dir / "c.be";
   ASSERT_TRUE(be_fonts::Make(a, {{65, be_fonts::Shape(65)}}));
   ASSERT_TRUE(be_fonts::Make(b, {{70, be_fonts::Shape(70)}}));
@@ -125,7 +126,7 @@ TEST_F(QuintraExit, ExitAndCtrlQAskAboutEveryChangedCharacterOfEveryFont) {
 
 // Functions>Set Text, then Cancel in its dialog: the character is not changed, so
 // File>Exit asks nothing about it.
-TEST_F(QuintraExit, ACancelledSetTextLeavesNothingToAsk) {
+TEST_F(QuintraSaveQuestions, ACancelledSetTextLeavesNothingToAsk) {
   const std::string a = dir / "a.be";
   ASSERT_TRUE(be_fonts::Make(a, {{65, be_fonts::Shape(65)}}));
   const std::string bytes = FileBytes(a);
@@ -143,6 +144,38 @@ TEST_F(QuintraExit, ACancelledSetTextLeavesNothingToAsk) {
   EXPECT_FALSE(d.unexpected);
   ASSERT_EQ(d.seen.size(), 1u) << "no save question";
   EXPECT_EQ(d.seen[0].text, "Setting Text");
+  EXPECT_EQ(FileBytes(a), bytes);
+}
+
+// A font whose file cannot be written says so in its window's title; a save of a
+// changed character then names the cause, and the editor keeps its edits.
+TEST_F(QuintraSaveQuestions, AReadOnlyFontSaysSoInItsTitleAndWhenASaveFails) {
+  const std::string a = dir / "ro.be";
+  ASSERT_TRUE(be_fonts::Make(a, {{65, be_fonts::Shape(65)}}));
+  std::filesystem::permissions(a, std::filesystem::perms::owner_read);
+  const std::string bytes = FileBytes(a);
+  std::vector<std::string> asked;
+  std::string title;
+  Driver d;
+  d.Then([&] {
+    OpenAndEmpty(a, 65);
+    title = Widget(*QuintraApp()->m_pActiveFontView->GetParentFrame())->windowTitle().toStdString();
+    QTest::keyClick(Widget(*Main()), Qt::Key_Q, Qt::ControlModifier);
+  });
+  d.Answer_(Answer("Save", &asked));
+  d.Answer_(PressKey(Qt::Key_Return));
+  d.Then([&] {
+    ASSERT_EQ(QuintraApp()->m_charFrameList.size(), 1u) << "the editor stays with its edits";
+    EXPECT_TRUE(ChooseMenuItem("File", "Exit"));
+  });
+  d.Answer_(Answer("Don't Save", &asked));
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_EQ(title, "ro.be (read-only)");
+  const std::vector<std::string> m = MessagesOf(d);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].find("Character 65 could not be written into " + a + ": the font is open only for reading"), 0u) << m[0];
+  EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(FileBytes(a), bytes);
 }
 

@@ -311,8 +311,14 @@ std::string CFontDocument::UnreadableCharacterText(int number, int status) const
 
 std::string CFontDocument::UnwrittenCharacterText(int number, int status) const {
   char text[512 + sizeof m_file.m_szFileName];
-  std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.", number,
-                m_file.m_szFileName, status);
+  if (m_bReadOnly)
+    std::snprintf(text, sizeof text,
+                  "Character %d could not be written into %s: the font is open only for reading (the file, or the "
+                  "file system it is on, cannot be written). It was not saved; Save Font As writes it elsewhere.",
+                  number, m_file.m_szFileName);
+  else
+    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.", number,
+                  m_file.m_szFileName, status);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor_model.h"
+#include "font_document.h"
 #include "string_table.h"
 #include "tool_palette_bar.h"
 
@@ -200,6 +201,13 @@ CFontFrame::~CFontFrame() { LeaveFontFrameList(); }
 int CFontFrame::OnCreate() {
   if (auto* main = dynamic_cast<CEditorMainFrame*>(GetMDIFrame())) main->m_fontFrameList.push_back(this);
   return 0;
+}
+
+CString CFontFrame::TitleHook(const char* proposed) {
+  std::string title = proposed ? proposed : "";
+  if (auto* doc = dynamic_cast<editorkit::CFontDocument*>(GetActiveDocument()); doc && doc->m_bReadOnly)
+    title += " (read-only)";
+  return CString(title.c_str());
 }
 
 void CFontFrame::LeaveFontFrameList() {
