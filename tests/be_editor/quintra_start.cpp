@@ -5,7 +5,9 @@
 
 #include <QPrinterInfo>
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -187,6 +189,30 @@ TEST_F(QuintraStart, MissingCommandLinePathShowsItsMessageAndTheProgramGoesOn) {
   EXPECT_EQ(d.seen[0].text, "This File does not exist! \"" + missing + "\"");
   EXPECT_TRUE(shown);
   EXPECT_FALSE(d.unexpected);
+}
+
+// File>Import Font without a target folder of an earlier import: the target's Save As
+// starts in the source font's folder.
+TEST_F(QuintraStart, ImportFontOffersTheTargetBesideTheSource) {
+  ScopedTempDir fonts;
+  const std::string source = fonts.Write("source.pfb", "x");
+  std::string folder, name;
+  Driver d;
+  d.Then([&] {
+    d.Answer_(ChooseFile(source));
+    d.Answer_([&](QWidget* w) {
+      auto* dialog = static_cast<QFileDialog*>(w);
+      folder = dialog->directory().absolutePath().toStdString();
+      if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) name = field->text().toStdString();
+      dialog->reject();
+    });
+    EXPECT_TRUE(ChooseMenuItem("File", "Import Font..."));
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_EQ(folder, std::filesystem::path(source).parent_path().string());
+  EXPECT_EQ(name, "source.be");
 }
 
 // A print from the shell ends the run before the settings are read: the profile stays
