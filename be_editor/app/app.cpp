@@ -216,8 +216,12 @@ BOOL CQuintraApp::ProcessShellCommand(quintra::CommandLine& cmd) {
       return TRUE;
     case platform::CommandLineInfo::FilePrint: {
       // Printing from the shell: the font opened with the main window hidden, printed
-      // without a dialog, and the run ends (no setting is read, none is written).
+      // without a dialog, and the run ends.
       if (main) main->ShowWindow(SW_HIDE);
+      // The sheets are those of File>Print: the profile's print options and colours are
+      // read for them, but a run that only prints never writes the profile.
+      LoadSettings();
+      m_bSettingsRead = false;
       m_pCmdInfo = &cmd;
       if (OpenDocumentFile(cmd.m_strFileName.c_str()) && main) main->ExecuteCommand(ID_FILE_PRINT_DIRECT);
       m_pCmdInfo = nullptr;
