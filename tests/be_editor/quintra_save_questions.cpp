@@ -30,34 +30,10 @@ Driver::Answer Answer(const char* button, std::vector<std::string>* asked) {
   };
 }
 
-// A double click as the mouse gives it, on the deepest window under the point.
-void DoubleClick(QWidget* top, QPoint at) {
-  QWidget* w = top->childAt(at) ? top->childAt(at) : top;
-  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(top, at));
-  platform::PumpFor(20);
-}
-
-// Opens the font and double-clicks the cell of the character; its editor, or null.
-quintra::ViewCharEditor* OpenEditor(const std::string& font, int number) {
-  OpenFont(font);
-  auto* view = dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView);
-  if (!view) return nullptr;
-  const std::vector<int>& numbers = view->GetDocument()->Numbers();
-  const auto at = std::find(numbers.begin(), numbers.end(), number);
-  if (at == numbers.end()) return nullptr;
-  const int index = static_cast<int>(at - numbers.begin());
-  view->EnsureVisible(index);
-  const CRect r = view->CellClientRect(index);
-  DoubleClick(Widget(*view), QPoint(r.left + 5, r.top + 5));
-  auto* editor = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
-  EXPECT_TRUE(editor && editor->m_CharData.m_header[3] == number);
-  return editor;
-}
-
 // Opens the editor of the character and selects every point (Ctrl+A) and deletes them
 // (Delete): the character is changed.
 void OpenAndEmpty(const std::string& font, int number) {
-  quintra::ViewCharEditor* editor = OpenEditor(font, number);
+  quintra::ViewCharEditor* editor = OpenEditorByMouse(font, number);
   ASSERT_NE(editor, nullptr);
   QWidget* w = Widget(*editor);
   w->setFocus();
@@ -132,7 +108,7 @@ TEST_F(QuintraSaveQuestions, ACancelledSetTextLeavesNothingToAsk) {
   const std::string bytes = FileBytes(a);
   Driver d;
   d.Then([&] {
-    quintra::ViewCharEditor* editor = OpenEditor(a, 65);
+    quintra::ViewCharEditor* editor = OpenEditorByMouse(a, 65);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->m_bModified, 0);
     d.Answer_(PressKey(Qt::Key_Escape));

@@ -293,6 +293,9 @@ void HandOver(CWnd* owner, UINT format, const std::vector<std::uint8_t>& bytes) 
     GlobalFree(block);
     return;
   }
+  // The clipboard holds what was copied now: an earlier copy of another kind (the other
+  // editor's characters, a character window's contours) is not pasted in its stead.
+  EmptyClipboard();
   SetClipboardData(format, block);
   CloseClipboard();
 }
