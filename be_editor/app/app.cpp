@@ -10,6 +10,7 @@
 #include "installed_engines.h"
 #include "kerbol.h"
 #include "open_probe.h"
+#include "afx_print.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -140,6 +141,7 @@ CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) {
   g_quintra = this;
   editorkit::InstallModel(&m_model);
   MapAppCommands();
+  MapCommand(ID_FILE_PRINT_SETUP, 0, [] { platform::FilePrintSetup(); });
   MapCommand(ID_APP_EXIT, 0, [this] {
     if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
   });

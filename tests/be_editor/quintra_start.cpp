@@ -5,7 +5,9 @@
 
 #include <QPrinterInfo>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_print.h"
 #include "afx_profile.h"
 #include "be_fonts.h"
 #include "quintra_app.h"
@@ -213,6 +216,38 @@ TEST_F(QuintraStart, ImportFontOffersTheTargetBesideTheSource) {
   EXPECT_FALSE(d.unexpected);
   EXPECT_EQ(folder, std::filesystem::path(source).parent_path().string());
   EXPECT_EQ(name, "source.be");
+}
+
+// File>Print Setup (Ctrl+Shift+P) shows the printer selection; its choice becomes the
+// printing defaults.
+TEST_F(QuintraStart, PrintSetupShowsThePrinterSelection) {
+  PrinterDefaults before;
+  const BOOL confirmed = platform::GetPrinterDefaults(before);
+  Driver d;
+  d.Then([&] {
+    QAction* setup = Entry({"File", "Print Setup..."});
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->isEnabled());
+    QTest::keyClick(Widget(*Main()), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  });
+  d.Answer_([](QWidget* w) {
+    const QList<QComboBox*> boxes = w->findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    boxes[1]->setCurrentIndex(boxes[1]->findText("A5"));
+    boxes[2]->setCurrentIndex(1);  // Landscape
+    Button(w, "OK")->click();
+  });
+  d.Then([&] { Quit(); });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 1u);
+  EXPECT_EQ(d.seen[0].text, "Print Setup");
+  PrinterDefaults now;
+  platform::GetPrinterDefaults(now);
+  EXPECT_EQ(now.paperWidth, 2100) << "A5 across";
+  EXPECT_EQ(now.paperLength, 1480);
+  if (confirmed) platform::SetPrinterDefaults(before);
+  else platform::ClearPrinterDefaults();
 }
 
 // A print from the shell ends the run before the settings are read: the profile stays
