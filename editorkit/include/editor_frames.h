@@ -70,4 +70,6 @@ class CFontFrame : public CMDIChildWnd {
   int OnCreate() override;
   // Leaves the list (at its close or destruction).
   void LeaveFontFrameList();
+  // The font's title, marked when the font is open only for reading.
+  CString TitleHook(const char* proposed) override;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor_model.h"
+#include "font_document.h"
 #include "string_table.h"
 #include "tool_palette_bar.h"
 
@@ -187,7 +188,8 @@ void CEditorMainFrame::AddTipToHelpMenu() {
 BOOL CEditorMainFrame::CloseFontsOneByOne(const std::function<bool(CDocument*)>& closeFont) {
   for (CDocTemplate* t : platform::DocTemplates()) {
     for (CDocument* d : std::vector<CDocument*>(t->Documents())) {
-      if (d->Views().empty()) return TRUE;
+      // A document without a window has nothing to ask; the later ones still do.
+      if (d->Views().empty()) continue;
       if (!closeFont(d)) return FALSE;
     }
   }
@@ -218,6 +220,13 @@ int CFontFrame::OnCreate() {
   if (area.Height() > 0 && at.y > 0) height = std::max(1, std::min(height, area.Height() - at.y));
   MoveWindow(at.x, at.y, m_initialSize.cx, height);
   return 0;
+}
+
+CString CFontFrame::TitleHook(const char* proposed) {
+  std::string title = proposed ? proposed : "";
+  if (auto* doc = dynamic_cast<editorkit::CFontDocument*>(GetActiveDocument()); doc && doc->m_bReadOnly)
+    title += " (read-only)";
+  return CString(title.c_str());
 }
 
 void CFontFrame::LeaveFontFrameList() {
