@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QKeyEvent>
 #include <QPixmap>
 #include <cmath>
 #include <tuple>
@@ -149,6 +150,42 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
     EXPECT_TRUE(Listed("+ checking font file \"" + target + "/a.be\" without correcting"));
   });
   EXPECT_TRUE(Files(second).empty());
+}
+
+// However the fonts were selected, a correcting run writes each under its own name into
+// the target folder: Ctrl+A typed into the source list after a click (which put one
+// font's name into the target name box), and one font with the name box cleared.
+TEST_F(Batch, EveryFontGoesUnderItsOwnNameHoweverItWasSelected) {
+  for (const char* name : {"a.be", "b.be", "c.be"}) BEFont(name);
+  Run([&](CTolvaneDlg& d) {
+    Folders(source, target);
+    SelectSources({"a.be"});
+    CString name;
+    d.m_editTargetFile.GetWindowText(name);
+    EXPECT_EQ(name, "a.be");
+    QWidget* list = Widget(&d.m_listSource);
+    list->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+    QApplication::sendEvent(list, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(d.m_listSource.GetSelectedCount(), 3);
+    d.m_editTargetFile.GetWindowText(name);
+    EXPECT_EQ(name, "") << "the target is the folder for several fonts";
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("*** error"), 0);
+  });
+  EXPECT_EQ(Files(target), (std::vector<std::string>{"a.be", "b.be", "c.be"}));
+  const std::string second = tmp.Mkdir("second");
+  Run([&](CTolvaneDlg& d) {
+    Folders(source, second);
+    SelectSources({"b.be"});
+    d.m_editTargetFile.SetWindowText("");
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("*** error"), 0);
+    EXPECT_TRUE(Listed("  and writing corrections to \"" + second + "/b.be\""));
+    EXPECT_FALSE(d.m_pOutputSelector->IsMultiple()) << "a name can be typed again after the run";
+  });
+  EXPECT_EQ(Files(second), std::vector<std::string>{"b.be"});
 }
 
 // The corrections work within their tolerances (3 units by default), so a corrected
