@@ -270,6 +270,49 @@ TEST_P(StraightStems, WidthsAndLeftEdgesAsFontToolsMeasuresThem) {
   std::printf("%s", table.c_str());
 }
 
+// Letters whose serif ends and feet do not pair up (two feet in a row on a contour: lmr10's
+// U, Pagella's I) keep their stems when serifs are checked too: the stems as fontTools
+// measures them, and one line saying why the serifs are not checked.
+TEST(StemCheckUnpairedSerifs, StemsListedAndOneLineWhy) {
+  struct Case {
+    const char* font;
+    const char* glyph;
+    int number;
+  };
+  for (const Case& k : {Case{LM_DIR "lmr10.pfb", "U", 121}, Case{GYRE_DIR "texgyrepagella-regular.otf", "I", 109}}) {
+    if (!have(k.font)) continue;
+    Imported fonts;
+    ASSERT_TRUE(fonts.Load(k.font));
+    const auto measured = measured_stems(k.font, {k.glyph});
+    ASSERT_EQ(measured.count(k.glyph), 1u);
+    for (const auto* f : {&fonts.qk, &fonts.be}) {
+      const auto* c = find_char(*f, k.number);
+      ASSERT_TRUE(c);
+      Options o;
+      o.stem = 1;
+      o.serif_width = o.serif_length = 0;
+      const float zones[4] = {0, 683, 431, -194};
+      std::copy(zones, zones + 4, o.zones);
+      const auto lines = check(*c, f == &fonts.qk, o);
+      std::string shown;
+      for (const auto& l : lines) shown += "\n  " + l;
+      SCOPED_TRACE(std::string(k.font) + " " + k.glyph + shown);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                           "serifs not checked: two serif ends or two serif feet follow each other on a contour"),
+                1);
+      for (const auto& l : lines) EXPECT_EQ(l.find("rcognition"), std::string::npos) << l;
+      const auto listed = listed_stems(lines, true);
+      const Measured& m = measured.at(k.glyph);
+      const double shift = *std::min_element(c->x.begin(), c->x.begin() + c->n()) - m.xmin;
+      ASSERT_FALSE(m.stems.empty());
+      for (const Listed& want : m.stems)
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const Listed& s) {
+          return std::fabs(s.width - want.width) <= 1.0 && std::fabs(s.position - (want.position + shift)) <= 1.0;
+        })) << "no stem of width " << want.width << " at x = " << want.position + shift;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, StraightStems,
                          ::testing::Values(StemFontCase{LM_DIR "lmr10.pfb", "lmr10"},
                                            StemFontCase{GYRE_DIR "texgyretermes-regular.otf", "termes"},
