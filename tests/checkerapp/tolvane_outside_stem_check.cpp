@@ -438,6 +438,9 @@ TEST(StemCheckMatching, EveryGlyphOfTheLibraryFonts) {
           bool ok = false;
           for (const char* k : known) ok = ok || l.rfind(k, 0) == 0;
           EXPECT_TRUE(ok) << fonts[i] << " " << c.number << ": " << l;
+          // The set stem width is 0, which no stem matches.
+          EXPECT_NE(l.rfind("matching ", 0) == 0 && l.find(" stem at ") != std::string::npos, true)
+              << fonts[i] << " " << c.number << ": " << l;
           ++lines;
         }
         ++glyphs;

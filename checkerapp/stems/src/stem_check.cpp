@@ -237,8 +237,8 @@ int check(int model, int n, const std::int16_t* kinds, const float* x, const flo
     if (!((t.kind == 1 && stem_direction == 0) || (t.kind == 2 && stem_direction == 1))) continue;
     const std::vector<float>& v = t.kind == 1 ? w.y : w.x;
     const float a = v[sz(t.points[0] - 1)], b = v[sz(t.points[2] - 1)];
-    // Edges that coincide make no stem (a width of 0 would match a set width of 0).
-    if (a == b) continue;
+    // Edges that (all but) coincide make no stem: a width of 0 matches nothing.
+    if (std::fabs(b - a) / s < kMatchTolerance) continue;
     // A stem lies at its left (or lower) edge, whichever of its edges the recognition
     // names first.
     reported.push_back({t.kind, std::min(a, b) / s, std::fabs(b - a) / s});
