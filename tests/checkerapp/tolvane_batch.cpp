@@ -296,7 +296,13 @@ TEST_F(Batch, BadFontsInABatchAreListedAndTheBatchGoesOn) {
     sources.erase("d_gone.be");
     ASSERT_TRUE(Click(IDOK));
     EXPECT_TRUE(Listed("*** error: input file \"" + gone + "\" not found ***"));
-    EXPECT_GE(CountListed("*** error: unable to open input/output file ***"), 2) << "garbage header, empty file";
+    // Each font that does not open is listed with its cause.
+    for (const auto& [name, why] : std::vector<std::pair<std::string, std::string>>{
+             {"c_garbage.be", "is not a font file of this system (no font header at its start)"},
+             {"x.be", "is empty: it holds no font"},
+             {"b_cut.be", "is cut short: it is 2048 bytes long, shorter than a font header (4096 bytes)"}})
+      EXPECT_TRUE(Listed("*** error: unable to open input file \"" + source + "/" + name + "\": it " + why + " ***"))
+          << name;
     EXPECT_GE(CountListed("*** error : processing failed ***"), 4);
     EXPECT_TRUE(Listed("- checking/correcting of font file \"" + source + "/f_good.be\" has been finished"));
     EXPECT_TRUE(Listed("*** error: character 108 of font file \"" + damaged + "\" cannot be read ***"));
