@@ -40,6 +40,8 @@ BOOL CTolvaneDlg::OnInitDialog() {
   CZVXBaseDlg::OnInitDialog();  // the dialog objects and the settings of the profile
   MapCommand(IDC_SOURCE_DIR, CBN_SELENDOK, [this] { OnSelendokComboSourceDir(); });
   MapNotify(IDC_SOURCE_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
+  // A selection made with the keyboard (Ctrl+A, Shift+arrows) moves the target as a click does.
+  MapNotify(IDC_SOURCE_LIST, LVN_ITEMCHANGED, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
   MapNotify(IDC_SOURCE_LIST, NM_DBLCLK, [this](NMHDR*, LRESULT* r) { OnDblclkListSourceFile(); if (r) *r = 0; });
   MapCommand(IDC_TARGET_DIR, CBN_SELENDOK, [this] { OnSelendokComboTargetDir(); });
   MapNotify(IDC_TARGET_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListTargetFile(); if (r) *r = 0; });
@@ -80,11 +82,26 @@ void CTolvaneDlg::RunFromButton(int buttonId, int checkOnly) {
     return;
   }
   m_bCheckOnly = checkOnly;
+  // A correcting run writes each of several fonts under its own name in the target
+  // folder, and so does one font when the target name box is empty: the folder is the
+  // target then, whatever way the selection was made.
+  bool folderForRun = false;
+  if (!checkOnly && m_pInput && m_pOutputSelector && !m_pOutputSelector->IsMultiple()) {
+    CString name;
+    m_editTargetFile.GetWindowText(name);
+    if (m_pInput->LoopCount() > 1) {
+      SyncTargetSelector();
+    } else if (name.Trim().IsEmpty()) {
+      m_pOutputSelector->AddMode(multi_file, 1);
+      folderForRun = true;
+    }
+  }
   if (UpdateData(TRUE)) {
     m_nRunButtonId = buttonId;
     ApplyZVXLoop();
     m_nRunButtonId = -1;
   }
+  if (folderForRun && m_pOutputSelector) m_pOutputSelector->RmvMode(multi_file, 1);
   m_bCheckOnly = 1;
 }
 

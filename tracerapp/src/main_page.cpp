@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,7 @@ void ZQPPTiff::OnConvert() {
     } else {
       scPath = ostrel::ScPathOfTiff(files.paths.front());
     }
+    const bool scExisted = std::filesystem::exists(scPath);
     int number = 101;
     for (const std::string& tiff : files.paths) {
       const short status = TiffToScan(tiff.c_str(), scPath.c_str(), number++);
@@ -248,7 +250,14 @@ void ZQPPTiff::OnConvert() {
       }
       if (settings.deleteTiff == 1) ziodelete(tiff.c_str());
     }
-    if (failed.size() < files.paths.size()) made.push_back(file_name(scPath));
+    if (failed.size() < files.paths.size()) {
+      made.push_back(file_name(scPath));
+    } else {
+      // No scan could be read: the road stops here, and leaves no font it began.
+      if (!scExisted) std::filesystem::remove(scPath);
+      ReportRun(made, failed);
+      return;
+    }
   } else if (m_nInputKind == 2) {
     if (!AskFont(true, "sc", "SC Files (*.sc)", "*.sc", scPath)) return;
   } else {
@@ -263,10 +272,13 @@ void ZQPPTiff::OnConvert() {
   if (m_nInputKind != 3) {
     qkPath = base + ".qk";
     if (IsOutputChecked(IDS_QK_FORMAT) || eps || be || tt) {
+      const bool qkExisted = std::filesystem::exists(qkPath);
       const int status = ConvertSCtoQK(scPath, qkPath, block, settings.traceSelection, settings.traceOverwrite,
                                        settings.traceFirst, settings.traceLast, areas);
       // 11 only warns that existing characters were kept.
       traced = status == 0 || status == kTraceKeptExisting;
+      // A tracing that failed leaves no new (empty) QK font behind.
+      if (!traced && !qkExisted) std::filesystem::remove(qkPath);
       (traced ? made : failed).push_back(file_name(qkPath));
     }
   }
