@@ -9,7 +9,9 @@
 // runs every font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,8 @@
 #include "format_converter.h"
 #include "hot_driver.h"
 #include "installed_engines.h"
+#include "kfm_info.h"
+#include "qk_record_file.h"
 #include "roads_test.h"
 
 namespace {
@@ -195,6 +199,68 @@ class RealRoadMends : public testing::Test {
   }
 };
 
+// Small faces made from packaged fonts through the whole road with the real engines,
+// each kind checked against its source (check_real_roads.py: the italic angle of every
+// kind and the caret slope, every glyph above the overlap floor, each glyph name once,
+// t1lint clean).
+struct FaceCase {
+  const char* label;
+  const char* font;
+  int target;          // 0 BE, 1 QK
+  const char* glyphs;  // Type 1: glyph names, blank-separated; else the characters (UTF-8)
+};
+
+void PrintTo(const FaceCase& f, std::ostream* os) { *os << f.label << (f.target ? " to QK" : " to BE"); }
+
+const char kLm[] = "/usr/share/texmf/fonts/type1/public/lm/";
+const FaceCase kFaces[] = {
+    // Slanted Type 1: the angle was lost in TrueType and a tenth of it in Type 1 and CFF.
+    {"lmro10", "lmro10.pfb", 1, "H o T"},
+    // Its italic bit is clear: the kit gave the CFF font a caret offset OTS zeroes.
+    {"lmro10", "lmro10.pfb", 0, "H o T"},
+    // Slanted CFF: the angle was lost in TrueType.
+    {"PagellaItalic", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-italic.otf", 0, "Ho\u0162"},
+    // Latin Modern's cedilla letters went to U+021A's glyphs (the comma forms).
+    {"lmr10", "lmr10.pfb", 1, "T t Tcedilla tcedilla Tcommaaccent tcommaaccent"},
+    // A slanted TrueType face on the QK road (its U+01E4, outside the standard layout,
+    // is checked by AContourOfNoLengthLeavesTheQkRecordWhole).
+    {"DejaVuSerifBoldItalic", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf", 1, "G\u01E4"},
+    // The cusp inside the nine's bowl was exported as a smooth joint on the BE road.
+    {"lmtlco10", "lmtlco10.pfb", 0, "nine six"},
+    // A CFF version text "Version 1.959": the CFF export failed at the kit, TrueType said
+    // "Version Version 1.959" with revision 1.0.
+    {"LatinModernMath", "/usr/share/texmf/fonts/opentype/public/lm-math/latinmodern-math.otf", 1, "AB"},
+};
+
+class RealRoadFaces : public RealRoadMends, public testing::WithParamInterface<FaceCase> {};
+
+TEST_P(RealRoadFaces, EveryKindKeepsTheSourceFace) {
+  const FaceCase& f = GetParam();
+  std::string source;
+  if (std::strchr(f.font, '/')) {
+    source = Subset(f.font, f.glyphs);
+  } else {
+    const std::string font = std::string(kLm) + f.font;
+    if (fs::exists(font) && HaveKit() && std::system("t1asm --version > /dev/null 2>&1") == 0) {
+      const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py " + font +
+                              " '" + tmp.path() + "' " + f.glyphs + " > '" + (tmp / "seed.out") + "' 2>&1";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(tmp / "seed.out");
+      std::string names = f.glyphs;
+      std::replace(names.begin(), names.end(), ' ', '-');
+      source = tmp / (fs::path(f.font).stem().string() + "-" + names + ".pfb");
+    }
+  }
+  if (source.empty()) GTEST_SKIP() << f.font << ", afdko-bin or t1utils is not installed";
+  const std::string listing = RoadAndCheck(source, f.label, f.target);
+  EXPECT_EQ(listing.find("damaged"), std::string::npos) << listing;
+}
+
+std::string FaceName(const testing::TestParamInfo<FaceCase>& p) {
+  return std::string(p.param.label) + (p.param.target ? "Qk" : "Be");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, RealRoadFaces, testing::ValuesIn(kFaces), FaceName);
+
 const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kLiberationSans[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 const char kTermes[] = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf";
@@ -276,19 +342,19 @@ TEST_F(RealRoadMends, GlyphsOfAnIdentityCmapSegmentKeepTheirKerning) {
 }
 
 // A Type 1 glyph whose name the layout table lacks takes the row of its code point
-// (Latin Modern's Tcommaaccent becomes uni0162): the pairs of the AFM kept the font's name,
+// (Latin Modern's Tcedilla becomes uni0162): the pairs of the AFM kept the font's name,
 // which no exported glyph has, and every road left them out (400 of lmr10's pairs). The
 // AFM's fractions (-83.333) were rounded before the scaling to 2048 units: -170, not -171.
 TEST_F(RealRoadMends, Type1GlyphsPlacedByCodeKeepTheirKerning) {
   const char* lmr10 = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
   if (!fs::exists(lmr10) || std::system("t1asm --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "lmodern, t1utils";
   const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py " + lmr10 +
-                          " '" + tmp.path() + "' A T Tcommaaccent > /dev/null 2>&1";
+                          " '" + tmp.path() + "' A T Tcedilla > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::string pfb = tmp / "lmr10-A-T-Tcommaaccent.pfb";
-  tmp.Write("lmr10-A-T-Tcommaaccent.afm",
+  const std::string pfb = tmp / "lmr10-A-T-Tcedilla.pfb";
+  tmp.Write("lmr10-A-T-Tcedilla.afm",
             "StartFontMetrics 2.0\nFontName LMRoman10-Regular\nStartKernData\nStartKernPairs 3\n"
-            "KPX A T -83.333\nKPX A Tcommaaccent -83.333\nKPX Tcommaaccent A -83.333\nEndKernPairs\n"
+            "KPX A T -83.333\nKPX A Tcedilla -83.333\nKPX Tcedilla A -83.333\nEndKernPairs\n"
             "EndKernData\nEndFontMetrics\n");
   Road road(tmp / "road", "Seed", 0);
   ASSERT_EQ(road.Import(pfb, 0), 0) << road.Listing();
@@ -390,6 +456,34 @@ TEST_F(RealRoadMends, BowlsReachingLeftOfTheirPointsKeepTheirPlaceInTrueType) {
   }
 }
 
+// DejaVu Serif Bold Italic's U+01E4 holds, beside its outline, a contour whose points all
+// lie on one place: the QK approximation made a lone corner point of it, outside every
+// contour, and the record said 85 points where its contours held 3 (an empty glyph in
+// every output). The contour is dropped with a line in the listing, and the record holds
+// the whole outline.
+TEST_F(RealRoadMends, AContourOfNoLengthLeavesTheQkRecordWhole) {
+  const std::string source = Subset("/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf", "G\u01E4");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-extra or afdko-bin is not installed";
+  Road road(tmp / "road", "GStroke", 1);
+  ASSERT_EQ(road.Import(source, 1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find(": 1 contours of no length (all points on one place) not kept"), std::string::npos) << listing;
+  const std::size_t at = listing.find(" (U+01E4)");
+  ASSERT_NE(at, std::string::npos) << listing;
+  int number = std::atoi(listing.c_str() + listing.rfind(' ', at - 1) + 1);
+  qk_file_test::QKFile f(31);
+  ASSERT_EQ(f.open(road.font), 0);
+  qk_file_test::QKGlyph g;
+  ASSERT_EQ(f.read(number, g), 0);
+  int held = 0;
+  for (std::size_t c = 0; 8 + 6 * c <= g.area.size() && 6 * c + 8 <= std::size_t(2048 * g.area[0] + g.area[1]); ++c)
+    held += g.area[6 * c + 7];
+  EXPECT_EQ(held, g.n());
+  EXPECT_GT(g.n(), 40);
+  ASSERT_FALSE(g.k.empty());
+  EXPECT_EQ(g.k[0], 12);
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");
@@ -421,6 +515,38 @@ TEST_F(RealRoadMends, KerningPairsOfUnknownNamesAreListedAndLeftOut) {
   EXPECT_NE(listing.find("  nosuch A, A ghost"), std::string::npos) << listing;
   std::string fault;
   EXPECT_EQ(Check(source, tmp / "road", "Unknown-be", fault), 0) << fault;
+}
+
+// Exported once while the font's TFM was missing, the parameter file beside the font
+// names no kerning source, and every later export left out the TFM put back beside it,
+// with no line in the listing. The listing names the file; chosen as the kerning source,
+// its pairs are exported.
+TEST_F(RealRoadMends, ASpacingFileTheParameterFileLeavesOutIsNamed) {
+  const std::string source = Subset(kLiberationSans, "AVT");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "Later", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  const std::string tfm = tmp / "road/Later.tfm", par = tmp / "road/Later.par";
+  ASSERT_TRUE(fs::exists(tfm));
+  {
+    KFMMFCInfo info;  // as the export front end writes it while the TFM is away
+    info.ConvParams.SpacingFile.Empty();
+    info.WritePARFile(par.c_str());
+  }
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("* the spacing file \"" + tfm + "\" beside the font is not read: its parameter file \"" +
+                         par + "\" names no kerning source"),
+            std::string::npos)
+      << listing;
+  EXPECT_EQ(ReadAll(tmp / "road/type1/Later.afm").find("KPX "), std::string::npos);
+  {
+    KFMMFCInfo info;
+    info.ConvParams.SpacingFile = tfm.c_str();
+    info.WritePARFile(par.c_str());
+  }
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  EXPECT_NE(ReadAll(tmp / "road/type1/Later.afm").find("KPX A V "), std::string::npos);
 }
 
 TEST_F(RealRoadMends, AMissingKitFailsTheCffExportWithoutAFont) {

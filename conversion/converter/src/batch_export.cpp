@@ -98,6 +98,17 @@ int CZVXFormatConverter::ConvertFromBEQK(CString font, CString cha, CString key,
     return 1;
   }
   const Road& road = kRoads[type];
+  // A parameter file that names no kerning source (written while the font had no spacing
+  // file beside it) leaves out the one that is there now: the listing names it.
+  if (info.ConvParams.SpacingFile.IsEmpty()) {
+    const CString beside = KFMMFCInfo::SpacingFileBeside(font);
+    if (!beside.IsEmpty())
+      WriteMessage(("* the spacing file \"" + beside.str() + "\" beside the font is not read: its parameter file \"" +
+                    par.str() + "\" names no kerning source (choose it under \"Data Source for Kerning\" on the "
+                    "font information's page \"PAR (1)\" to have its kerning exported)")
+                       .c_str(),
+                   1);
+  }
   // (a feature file as spacing file carries its own kerning, not KPX lines)
   const CString kpx = GetSpacingFileName(&info) == "featkern.txt" ? CString() : info.ConvParams.SpacingFile;
   int placed = 0;

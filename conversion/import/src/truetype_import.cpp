@@ -32,6 +32,31 @@ namespace {
 
 // Each closed contour starts at a corner, a pair of tangent points or the first
 // reversal of travel (the outline toolbox's rule), whatever start the approximation left.
+// Contours whose points all lie on one place (a contour of no length, which some fonts
+// hold): the QK approximation would make a lone corner point of one, outside every
+// contour. They are dropped; the number dropped is returned.
+int drop_point_contours(short* kinds, float* x, float* y, int& n) {
+  int kept = 0, dropped = 0;
+  for (int s = 0; s < n;) {
+    int e = s + 1;
+    while (e < n && kinds[e] != 12) ++e;
+    bool point = true;
+    for (int i = s + 1; i < e && point; ++i) point = x[i] == x[s] && y[i] == y[s];
+    if (point && e - s > 1) {
+      ++dropped;
+    } else {
+      for (int i = s; i < e; ++i, ++kept) {
+        kinds[kept] = kinds[i];
+        x[kept] = x[i];
+        y[kept] = y[i];
+      }
+    }
+    s = e;
+  }
+  n = kept;
+  return dropped;
+}
+
 void restart_closed_contours(short* kinds, float* x, float* y, int n) {
   for (int s = 1; s <= n;) {
     int e = s + 1;
@@ -264,6 +289,8 @@ int import_improve(std::int16_t* contourHeaders, int contourCapacity, short* kin
                pointCapacity);
     }
     mirvale_message_proc = saved;
+    // The readers end every curve with a smooth anchor; a cusp stays a corner.
+    demote_parted_smooth_anchors(kinds, x, y, contourHeaders);
   } else {
     const CorvexMessageProcedure saved = p_msg_procedure;
     p_msg_procedure = callback;
@@ -535,6 +562,17 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     short* ok = w.bk.data();
     float* ox = w.bx.data();
     float* oy = w.by.data();
+    if (to_qk && out > 1) {
+      if (const int dropped = drop_point_contours(w.bk.data(), w.bx.data(), w.by.data(), out)) {
+        log("* glyph %d: %d contours of no length (all points on one place) not kept", g, dropped);
+        // a glyph of such contours alone stays an empty glyph
+        if (out == 0) {
+          w.bk[0] = 12;
+          w.bx[0] = w.by[0] = 0;
+          out = 1;
+        }
+      }
+    }
     if (out > 1) {
       w.be_area.clear();
       int cs = 0;
