@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,20 @@ class RealRoadMends : public testing::Test {
                             font + "' '" + out + "' '" + text + "' " + renames;
     return std::system(cmd.c_str()) == 0 ? out : "";
   }
+  // A Type 1 font of the named glyphs (blank-separated) of a packaged one, with
+  // make_type1_seeds.py. Empty when the font or a tool is missing.
+  std::string Type1Seed(const std::string& font, const std::string& names) {
+    if (!fs::exists(font) || !HaveKit() || std::system("t1asm --version > /dev/null 2>&1") != 0) return "";
+    const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py '" + font +
+                            "' '" + tmp.path() + "' " + names + " > '" + (tmp / "seed.out") + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+      ADD_FAILURE() << ReadAll(tmp / "seed.out");
+      return "";
+    }
+    std::string joined = names;
+    std::replace(joined.begin(), joined.end(), ' ', '-');
+    return tmp / (fs::path(font).stem().string() + "-" + joined + ".pfb");
+  }
   // The whole road of a source to every kind, then the checks of check_real_roads.py;
   // the listing. The outputs are in tmp/road.
   std::string RoadAndCheck(const std::string& source, const std::string& title, int target) {
@@ -236,20 +252,8 @@ class RealRoadFaces : public RealRoadMends, public testing::WithParamInterface<F
 
 TEST_P(RealRoadFaces, EveryKindKeepsTheSourceFace) {
   const FaceCase& f = GetParam();
-  std::string source;
-  if (std::strchr(f.font, '/')) {
-    source = Subset(f.font, f.glyphs);
-  } else {
-    const std::string font = std::string(kLm) + f.font;
-    if (fs::exists(font) && HaveKit() && std::system("t1asm --version > /dev/null 2>&1") == 0) {
-      const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py " + font +
-                              " '" + tmp.path() + "' " + f.glyphs + " > '" + (tmp / "seed.out") + "' 2>&1";
-      EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(tmp / "seed.out");
-      std::string names = f.glyphs;
-      std::replace(names.begin(), names.end(), ' ', '-');
-      source = tmp / (fs::path(f.font).stem().string() + "-" + names + ".pfb");
-    }
-  }
+  const std::string source =
+      std::strchr(f.font, '/') ? Subset(f.font, f.glyphs) : Type1Seed(std::string(kLm) + f.font, f.glyphs);
   if (source.empty()) GTEST_SKIP() << f.font << ", afdko-bin or t1utils is not installed";
   const std::string listing = RoadAndCheck(source, f.label, f.target);
   EXPECT_EQ(listing.find("damaged"), std::string::npos) << listing;
@@ -260,6 +264,77 @@ std::string FaceName(const testing::TestParamInfo<FaceCase>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, RealRoadFaces, testing::ValuesIn(kFaces), FaceName);
+
+// Every font file the set-up installs (TrueType, OpenType CFF, PFB and PFA under
+// /usr/share/fonts and /usr/share/texmf/fonts), imported into a QK and a BE font and
+// exported to every kind, each output checked against its source by check_real_roads.py:
+// it fails on a character or kerning pair lost, an italic angle that differs from the
+// source's, or a glyph below the overlap floor. A font the import refuses must say why in
+// the listing. With KORRIN_FULL_FONTS=1 every font on both roads, in shards; else shard 0
+// takes a sample: a few characters of one font a day (KORRIN_EVERY_FONT names another),
+// on one road, the next day the other.
+std::vector<std::string> InstalledFonts() {
+  std::vector<std::string> fonts;
+  for (const char* root : {"/usr/share/fonts", "/usr/share/texmf/fonts"}) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    for (fs::recursive_directory_iterator it(root, ec), end; it != end && !ec; it.increment(ec)) {
+      std::string ext = it->path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (it->is_regular_file() && (ext == ".ttf" || ext == ".otf" || ext == ".pfb" || ext == ".pfa"))
+        fonts.push_back(it->path().string());
+    }
+  }
+  std::sort(fonts.begin(), fonts.end());
+  return fonts;
+}
+
+constexpr int kEveryFontShards = 16;
+
+class EveryFont : public RealRoadMends, public testing::WithParamInterface<int> {
+ protected:
+  // One source on one road: 0 when the outputs passed, or the import refused the font
+  // with a line that says why.
+  void Road1(const std::string& source, const std::string& label, int target) {
+    SCOPED_TRACE(label + (target ? " to QK" : " to BE"));
+    const std::string dir = tmp / ("every/" + label + (target ? "-qk" : "-be"));
+    Road road(dir, "font", target);
+    const std::vector<int> status = road.All(source, target);
+    const std::string listing = road.Listing();
+    if (status[0] != 0) {
+      EXPECT_NE(listing.find("***"), std::string::npos) << "refused without a reason:\n" << listing;
+      std::printf("%s: refused (status %d)\n", label.c_str(), status[0]);
+      return;
+    }
+    ASSERT_EQ(status, std::vector<int>(5, 0)) << listing;
+    std::string fault;
+    EXPECT_EQ(Check(source, dir, label + (target ? "-qk" : "-be"), fault), 0) << fault;
+    fs::remove_all(dir);
+  }
+};
+
+TEST_P(EveryFont, ImportsAndExportsWithoutLoss) {
+  const std::vector<std::string> fonts = InstalledFonts();
+  if (fonts.empty() || !HaveKit()) GTEST_SKIP() << "no fonts, or afdko-bin is not installed";
+  auto label = [](const std::string& path) { return fs::path(path).filename().string(); };
+  if (FullFonts()) {
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < fonts.size(); i += kEveryFontShards)
+      for (int target : {0, 1}) Road1(fonts[i], label(fonts[i]), target);
+    return;
+  }
+  if (GetParam() != 0) GTEST_SKIP() << "runs with KORRIN_FULL_FONTS=1";
+  const long day = static_cast<long>(std::time(nullptr) / 86400);
+  const char* chosen = std::getenv("KORRIN_EVERY_FONT");
+  const std::string font = chosen && *chosen ? chosen : fonts[static_cast<std::size_t>(day * 37) % fonts.size()];
+  const std::string ext = fs::path(font).extension().string();
+  const bool type1 = ext == ".pfb" || ext == ".pfa" || ext == ".PFB" || ext == ".PFA";
+  const std::string source = type1 ? Type1Seed(font, "A H O a e n o one nine") : Subset(font.c_str(), "AHOaeno19");
+  ASSERT_FALSE(source.empty()) << font;
+  std::printf("sample: %s\n", font.c_str());
+  Road1(source, label(font), static_cast<int>(day % 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, EveryFont, testing::Range(0, kEveryFontShards));
 
 const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kLiberationSans[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
