@@ -559,6 +559,26 @@ TEST_F(RealRoadMends, AContourOfNoLengthLeavesTheQkRecordWhole) {
   EXPECT_EQ(g.k[0], 12);
 }
 
+// A TrueType glyph drawn the wrong way round is turned by the import, which said
+// "corrected sense of rotation, contour # 1" and not of which glyph.
+TEST_F(RealRoadMends, AContourTurnedByTheImportIsNamed) {
+  const std::string source = Subset(kLiberationSans, "AV");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  const std::string turned = tmp / "turned.ttf";
+  const std::string py = "from fontTools.ttLib import TTFont\n"
+                         "from fontTools.pens.ttGlyphPen import TTGlyphPen\n"
+                         "from fontTools.pens.reverseContourPen import ReverseContourPen\n"
+                         "f = TTFont('" + source + "'); gs = f.getGlyphSet(); pen = TTGlyphPen(gs)\n"
+                         "gs['V'].draw(ReverseContourPen(pen)); f['glyf']['V'] = pen.glyph(); f.save('" + turned + "')\n";
+  tmp.Write("turn.py", py);
+  ASSERT_EQ(std::system((Python() + " '" + (tmp / "turn.py") + "'").c_str()), 0);
+  Road road(tmp / "road", "Turned", 0);
+  ASSERT_EQ(road.Import(turned, 0), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("): corrected sense of rotation, contour # 1"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("\ncorrected sense of rotation"), std::string::npos) << listing;
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");

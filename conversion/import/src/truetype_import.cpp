@@ -57,6 +57,16 @@ int drop_point_contours(short* kinds, float* x, float* y, int& n) {
   return dropped;
 }
 
+// The improver's lines ("improper sense of rotation, contour # 1") name no glyph: during
+// a glyph's check they go out behind the glyph's name.
+thread_local ImportMessageProc g_improver_target = nullptr;
+thread_local char g_improver_glyph[64] = "";
+int improver_line(int level, const char* text) {
+  if (!g_improver_target) return 0;
+  const std::string line = std::string(g_improver_glyph) + (text ? text : "");
+  return g_improver_target(level, line.c_str());
+}
+
 void restart_closed_contours(short* kinds, float* x, float* y, int n) {
   for (int s = 1; s <= n;) {
     int e = s + 1;
@@ -656,8 +666,13 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       log("*** warning : glyph %d left out: more contours than the contour buffer holds ***", g);
       continue;
     }
-    if (n > 1 && import_improve(w.area.data(), kContourWords, ok, ox, oy, n, kWorkPoints, kind_text, callback) != 0)
-      continue;
+    g_improver_target = callback;
+    std::snprintf(g_improver_glyph, sizeof g_improver_glyph, "glyph %d (character %ld): ", g, number);
+    const int improved = n > 1 ? import_improve(w.area.data(), kContourWords, ok, ox, oy, n, kWorkPoints, kind_text,
+                                                callback ? improver_line : nullptr)
+                               : 0;
+    g_improver_target = nullptr;
+    if (improved != 0) continue;
     h[7] = static_cast<float>(n);
     int cn = static_cast<int>(number), u = kTargetUnit, len = static_cast<int>(w.io.size()),
         area_cap = kContourWords, word_cap = static_cast<int>(w.words.size()), cap = kWorkPoints,
