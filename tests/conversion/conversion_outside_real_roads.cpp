@@ -579,6 +579,40 @@ TEST_F(RealRoadMends, AContourTurnedByTheImportIsNamed) {
   EXPECT_EQ(listing.find("\ncorrected sense of rotation"), std::string::npos) << listing;
 }
 
+// A user's layout with rows for characters the standard layout lacks (uni01C4, uni01C6):
+// the import's metrics name them after their code point (UNI01c6), and the Type 1 export
+// left out their pairs with "their glyphs are not in the exported font" although it
+// exported the glyphs. The pairs match by the character.
+TEST_F(RealRoadMends, PairsOfAUsersUniRowsAreExported) {
+  const std::string source = Subset(kDejaVuSans, "ADV\u01C4\u01C6");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core or afdko-bin is not installed";
+  Road road(tmp / "road", "UserRows", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  const std::string tfm = ReadAll(tmp / "road/UserRows.tfm");
+  ASSERT_NE(tfm.find("KPX A UNI01c6 "), std::string::npos) << tfm;
+  // The rows of the made-up numbers the import gave, added to the standard layout.
+  std::string rows;
+  for (const char* code : {"01C4", "01C6"}) {
+    const std::size_t at = listing.find(std::string(" (U+") + code + ")");
+    ASSERT_NE(at, std::string::npos) << listing;
+    const long number = std::atol(listing.c_str() + listing.rfind(' ', at - 1) + 1);
+    rows += std::to_string(number) + ";uni" + code + ";x" + code + ";;;;;;;\n";
+  }
+  std::string cha = ReadAll(::DataFolder() + "korrinotf.cha");
+  cha.insert(cha.find("Endtable;;"), rows);
+  const std::string user = tmp.Write("user.cha", cha);
+  EXPECT_EQ(road.Export(1, user), 0) << road.Listing();
+  const std::string after = road.Listing();
+  // (the pair with glyph 0 of the source, whose row no layout has, stays out)
+  EXPECT_NE(after.find("  A UNI0000"), std::string::npos) << after;
+  EXPECT_EQ(after.find("UNI01c6"), std::string::npos) << after;
+  const std::string afm = ReadAll(tmp / "road/type1/UserRows.afm");
+  EXPECT_NE(afm.find("KPX A uni01C6 "), std::string::npos) << afm;
+  // The metrics file beside the font keeps its names.
+  EXPECT_EQ(ReadAll(tmp / "road/UserRows.tfm"), tfm);
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");

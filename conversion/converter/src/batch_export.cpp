@@ -11,6 +11,7 @@
 #include "cha_list.h"
 #include "dialog_item.h"
 #include "format_converter.h"
+#include "spacing_names.h"
 #include "kfm_info.h"
 #include "listing_lines.h"
 #include "record_file.h"
@@ -155,9 +156,11 @@ bool CZVXFormatConverter::CheckExportLayout(CString font, CString cha, CString s
   // Kerning pairs whose glyphs are not exported are left out by every road.
   if (!spacing.IsEmpty()) {
     std::vector<std::string> unknown;
+    const SpacingNames layout(cha);
     for (const std::string& pair : kpx_pairs(spacing)) {
       const std::size_t blank = pair.find(' ');
-      if (!names.count(pair.substr(0, blank)) || !names.count(pair.substr(blank + 1))) unknown.push_back(pair);
+      if (!names.count(layout(pair.substr(0, blank))) || !names.count(layout(pair.substr(blank + 1))))
+        unknown.push_back(pair);
     }
     if (!unknown.empty()) {
       WriteMessage(("* " + std::to_string(unknown.size()) + " kerning pairs of \"" + spacing.str() +
