@@ -25,7 +25,7 @@ TEST(FeatureIncludes, DefaultObjectTexts) {
             "  TypoLineGap 0;\n  winAscent 750;\n  winDescent 250;\n  XHeight 500;\n  CapHeight 667;\n"
             "  WeightClass 400;\n  WidthClass 5;\n  Vendor \"ZV\";\n} OS/2;\n");
   EXPECT_EQ(Write(&KFMMFCInfo::WriteHheaFeatFile, a, tmp),
-            "table hhea {\n  Ascender 750;\n  Descender -250;\n  LineGap 0;\n  CaretOffset 0;\n} hhea;\n");
+            "table hhea {\n  Ascender 750;\n  Descender -250;\n  LineGap 0;\n} hhea;\n");
   // 001.005 would be read as an octal number followed by garbage
   EXPECT_EQ(Write(&KFMMFCInfo::WriteHeadFeatFile, a, tmp), "table head {\n  FontRevision 1.005;\n} head;\n");
   struct Revision {

@@ -230,9 +230,9 @@ void PrintTo(const FaceCase& f, std::ostream* os) { *os << f.label << (f.target 
 
 const char kLm[] = "/usr/share/texmf/fonts/type1/public/lm/";
 const FaceCase kFaces[] = {
-    // Slanted Type 1: the angle was lost in TrueType and a tenth of it in Type 1 and CFF.
+    // Slanted Type 1, both roads: the angle was lost in TrueType and a tenth of it in Type 1
+    // and CFF.
     {"lmro10", "lmro10.pfb", 1, "H o T"},
-    // Its italic bit is clear: the kit gave the CFF font a caret offset OTS zeroes.
     {"lmro10", "lmro10.pfb", 0, "H o T"},
     // Slanted CFF: the angle was lost in TrueType.
     {"PagellaItalic", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-italic.otf", 0, "Ho\u0162"},

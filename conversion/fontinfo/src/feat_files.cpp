@@ -99,9 +99,6 @@ int KFMMFCInfo::WriteHheaFeatFile(CString path) {
   fontinfo::append_line(out, "  Ascender %d;", per_mille(f.AscenderHHEA, f.Bodysize));
   fontinfo::append_line(out, "  Descender %d;", per_mille(f.DescenderHHEA, f.Bodysize));
   fontinfo::append_line(out, "  LineGap %d;", per_mille(f.LineGapHHEA, f.Bodysize));
-  // The kit moves the caret of a slanted face, which a font whose italic bit is clear may
-  // not have (OTS sets it back to 0): the caret keeps its slope alone.
-  fontinfo::append_line(out, "  CaretOffset 0;");
   fontinfo::append_line(out, "} hhea;");
   return status_of(fontinfo::write_text_file(path, out));
 }
