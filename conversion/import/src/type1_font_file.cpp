@@ -240,6 +240,21 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
   font = type1::ParsedFont{};
   std::size_t at = find(buffer, 0, length, "eexec");
   if (at == std::string::npos) {
+    // A font program that takes its glyphs from another font (groff's symbolsl.pfa:
+    // "/Symbol findfont ... makefont"): it holds no outlines of its own.
+    const std::string text(reinterpret_cast<const char*>(buffer), length);
+    const std::size_t found = text.find("findfont");
+    std::size_t name = found == std::string::npos ? std::string::npos : text.rfind('/', found);
+    if (name != std::string::npos) {
+      std::size_t end = name + 1;
+      while (end < found && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '/') ++end;
+      if (end > name + 1 && text.find_first_not_of(" \t\r\n", end) == found) {
+        say(out, ("*** error: not a self-contained Type 1 font: it derives from " + text.substr(name, end - name) +
+                  " ***")
+                     .c_str());
+        return 2008;
+      }
+    }
     say(out, "*** error: the font has no encrypted part ***");
     return 2008;
   }
