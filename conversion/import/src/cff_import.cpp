@@ -28,6 +28,7 @@
 #include "truetype_import.h"
 #include "truetype_metrics.h"
 #include "truetype_reader.h"
+#include "type1_import.h"
 #include "whole_file.h"
 
 namespace {
@@ -448,6 +449,9 @@ void fill_font_header(Context& c) {
   c.io[62] = w(round_away(b / 4.0));
   c.io[63] = w(b);
   c.io[64] = w(round_away(b / 10.0));
+  // The slant of the KFM's Slant line, positive for a forward slant as a TrueType import
+  // gives it.
+  c.io[65] = w(-round_away(c.info->italicAngle / 65536.0 * 10));
   if (c.io[66] == 0) c.io[66] = 12;
   if (c.info->cidKeyed) return;
   c.say("[NOTE] filling in some QK/BE font header entries\n[NOTE] according to outline of particular glyphs:\n");
@@ -657,7 +661,7 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
                            {"Version", c.info->version, 1}};
   for (const Entry& e : entries) {
     const char* s = e.sid >= 0 ? cff_string(c.reader, e.sid, nullptr, nullptr) : nullptr;
-    if (s) std::fprintf(f, "%s %s\n", e.key, s);
+    if (s) std::fprintf(f, "%s %s\n", e.key, e.sid == c.info->version ? version_number(s).c_str() : s);
     else if (e.fallback >= 0 && *slot(e.fallback)) std::fprintf(f, "%s\n", slot(e.fallback));
     else c.say("[WARNING] %s entry missing in KFM output\n", e.key);
   }
