@@ -678,6 +678,36 @@ TEST_F(DataManagementTest, SupersedeAndPresenceBeforeTheImport) {
   EXPECT_EQ(after.at(65), src.at(65));
 }
 
+TEST_F(DataManagementTest, TheImportIsSavedOnceAndASaveThatFailsIsTold) {
+  // The thirty characters reach the font in one save; a save that fails is told and
+  // leaves the file as it was.
+  const std::string bytes = Slurp(font);
+  record_file::fail_writes_after(0);
+  const auto msgs = Import([&](CDialog& d) {
+    SetText(d, IDC_DM_SOURCE, source);
+    d.CheckDlgButton(IDC_DM_SUPERSEDE, 1);
+  });
+  record_file::fail_writes_after(-1);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].rfind("The imported characters could not be written into " + font + " (status ", 0), 0u) << msgs[0];
+  EXPECT_EQ(Slurp(font), bytes);
+  record_file::reset_io_counters();
+  EXPECT_TRUE(Import([&](CDialog& d) {
+    SetText(d, IDC_DM_SOURCE, source);
+    d.CheckDlgButton(IDC_DM_SUPERSEDE, 1);
+  }).empty());
+  const std::uint64_t writes = record_file::io_counters().write_calls;
+  const auto after = ReadFont(font, 0), src = ReadFont(source, 0);
+  for (int n = 65; n <= 94; ++n) EXPECT_EQ(after.at(n), src.at(n)) << n;
+  // About the writes of one character's save (a save a character: thirty times that).
+  record_file::reset_io_counters();
+  QKCharData g;
+  Lodrix_GetCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+  Corvex_MirrorX(&g);
+  Lodrix_SaveCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+  EXPECT_LE(writes, 3 * record_file::io_counters().write_calls);
+}
+
 TEST_F(DataManagementTest, TypingIntoInputGroupsChoosesGroups) {
   dialogs.answers.push_back([](CDialog& d) {
     ShowActive(d);
