@@ -426,10 +426,17 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
       length += std::hypot(double(q[2 * e + 2]) - q[2 * e], double(q[2 * e + 3]) - q[2 * e + 1]);
     const double steps = std::ceil(length / spacing);
     const int K = steps < 4 ? 4 : (steps > 2000 || !(steps == steps) ? 2000 : int(steps));
+    // The samples in the power form of the cubic: fewer products a sample than its
+    // Bernstein form.
+    const double x0 = q[0], y0 = q[1];
+    const double x1 = 3 * (double(q[2]) - q[0]), y1 = 3 * (double(q[3]) - q[1]);
+    const double x2 = 3 * (double(q[0]) - 2 * double(q[2]) + q[4]), y2 = 3 * (double(q[1]) - 2 * double(q[3]) + q[5]);
+    const double x3 = double(q[6]) - q[0] + 3 * (double(q[2]) - q[4]), y3 = double(q[7]) - q[1] + 3 * (double(q[3]) - q[5]);
+    const double per = 1.0 / K;
     int j = a;
     for (int s = 0; s <= K; ++s) {
-      double X, Y;
-      cubic_at(q, double(s) / K, X, Y);
+      const double u = s == K ? 1.0 : s * per;
+      const double X = ((x3 * u + x2) * u + x1) * u + x0, Y = ((y3 * u + y2) * u + y1) * u + y0;
       // Within the limit of the segment that was nearest last, or of one near it: the
       // point is settled (only whether a point lies past the limit of every segment
       // decides the answer).
