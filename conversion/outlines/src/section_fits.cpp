@@ -271,8 +271,9 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
         at = i;
       }
     }
-    // Newton steps on (B(t) - P) . B'(t) = 0 from the nearest polygon point.
-    double t = double(at) / kSteps, dist = std::sqrt(best);
+    // Newton steps on (B(t) - P) . B'(t) = 0 from the nearest polygon point (squares of
+    // the distances: one root a sample).
+    double t = double(at) / kSteps, dist2 = best;
     for (int it = 0; it < 6; ++it) {
       double qx, qy;
       cubic_at(p, t, qx, qy);
@@ -280,7 +281,7 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
       const double dx = (ax * t + bx) * t + cx, dy = (ay * t + by) * t + cy;
       const double ddx = 2 * ax * t + bx, ddy = 2 * ay * t + by;
       const double f = ex * dx + ey * dy, fp = dx * dx + dy * dy + ex * ddx + ey * ddy;
-      dist = std::min(dist, std::hypot(ex, ey));
+      dist2 = std::min(dist2, ex * ex + ey * ey);
       if (fp <= 0) break;
       const double next = std::clamp(t - f / fp, 0.0, 1.0);
       if (std::fabs(next - t) < 1e-9) break;
@@ -288,8 +289,9 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
     }
     double qx, qy;
     cubic_at(p, t, qx, qy);
-    dist = std::min(dist, std::hypot(qx - x[k], qy - y[k]));
-    worst = std::max(worst, dist);
+    const double ex = qx - x[k], ey = qy - y[k];
+    dist2 = std::min(dist2, ex * ex + ey * ey);
+    worst = std::max(worst, std::sqrt(dist2));
     if (worst > limit) break;
   }
   return float(worst);
