@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,6 +156,10 @@ void BM_Type1RunDejaVuVsTx(benchmark::State& s) {
     }
   }
   if (!std::ifstream(f.dir + "/font.pfb").good()) s.SkipWithError("no PFB written");
+  if (const char* keep = std::getenv("KORRIN_KEEP_T1"))  // the run's files, to compare them afterwards
+    for (const char* out : {"font.pfb", "font.afm", "font.pfm"})
+      std::filesystem::copy_file(f.dir + "/" + out, std::string(keep) + "/" + out,
+                                 std::filesystem::copy_options::overwrite_existing);
   s.counters["characters"] = double(n);
   s.counters["run_s"] = ours / double(s.iterations());
   s.counters["tx_s"] = peer / double(s.iterations());

@@ -11,6 +11,7 @@
 #include "engine_records.h"
 #include "qi_file.h"
 #include "real_glyphs.h"
+#include "save_journal.h"
 
 namespace real_font_typeface {
 
@@ -48,6 +49,7 @@ template <typename Listed>
 long make_typeface(const std::string& qi_path, const char* font, double units_per_em, Listed listed) {
   const auto& glyphs = real_glyphs::of_font(font);
   const double scale = kBody / units_per_em;
+  const save_journal::UnsyncedScope unsynced;  // a scratch typeface
   QI_FILE* qi = nullptr;
   int st = 0;
   qifile_command(qi::kCreate, qi, qi_path.c_str(), 0, st);
