@@ -435,9 +435,59 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
     const double x2 = 3 * (double(q[0]) - 2 * double(q[2]) + q[4]), y2 = 3 * (double(q[1]) - 2 * double(q[3]) + q[5]);
     const double x3 = double(q[6]) - q[0] + 3 * (double(q[2]) - q[4]), y3 = double(q[7]) - q[1] + 3 * (double(q[3]) - q[5]);
     const double per = 1.0 / K;
+    auto at = [&](int s) { return s == K ? 1.0 : s * per; };
+    // A run of samples settles as a whole where the stretch of the cubic that holds them
+    // lies in the hull of its control points, and the hull lies within the limit, less the
+    // polyline's deviation from its chord, of a chord of the polyline: every point that
+    // near the chord lies within the limit of the polyline between its ends. The room
+    // (far above the rounding of the coordinates) makes each sample of the run pass as it
+    // would one by one.
+    const double room = double(limit) - 1e-4;
+    const double step = length / K;
+    int run = 8, pause = 0;  // samples the next run takes; samples tested singly first
+    auto run_within = [&](int j, int s, int n) {
+      const double t0 = at(s), t1 = at(s + n - 1), third = (t1 - t0) / 3;
+      double hx[4], hy[4];
+      hx[0] = ((x3 * t0 + x2) * t0 + x1) * t0 + x0, hy[0] = ((y3 * t0 + y2) * t0 + y1) * t0 + y0;
+      hx[3] = ((x3 * t1 + x2) * t1 + x1) * t1 + x0, hy[3] = ((y3 * t1 + y2) * t1 + y1) * t1 + y0;
+      hx[1] = hx[0] + third * ((3 * x3 * t0 + 2 * x2) * t0 + x1);
+      hy[1] = hy[0] + third * ((3 * y3 * t0 + 2 * y2) * t0 + y1);
+      hx[2] = hx[3] - third * ((3 * x3 * t1 + 2 * x2) * t1 + x1);
+      hy[2] = hy[3] - third * ((3 * y3 * t1 + 2 * y2) * t1 + y1);
+      // The chord from model point j on, as long as the run's stretch with room at both ends.
+      const double reach = n * step + 2 * double(limit);
+      int k = j + 1;
+      const double ax = mx[j], ay = my[j];
+      while (k < b && (mx[k] - ax) * (mx[k] - ax) + (my[k] - ay) * (my[k] - ay) < reach * reach) ++k;
+      const double dx = double(mx[k]) - ax, dy = double(my[k]) - ay, l2 = dx * dx + dy * dy;
+      if (!(l2 > 0)) return false;
+      double off = 0;  // the largest distance of the polyline's points from the chord's line, times its length
+      for (int v = j + 1; v < k; ++v) off = std::max(off, std::fabs((mx[v] - ax) * dy - (my[v] - ay) * dx));
+      const double inner = room - off / std::sqrt(l2);
+      if (!(inner > 0)) return false;
+      for (int h = 0; h < 4; ++h)
+        if (!(segment_distance2(hx[h], hy[h], ax, ay, mx[k], my[k]) <= inner * inner)) return false;
+      return true;
+    };
     int j = a;
     for (int s = 0; s <= K; ++s) {
-      const double u = s == K ? 1.0 : s * per;
+      const int n = std::min(run, K - s + 1);
+      if (room > 0 && pause == 0 && n >= 4 && j < b) {
+        if (run_within(j, s, n)) {
+          s += n - 1;
+          run = std::min(run * 2, 256);
+          // On to the segment that holds the run's end as seen along the polyline.
+          const double ex = ((x3 * at(s) + x2) * at(s) + x1) * at(s) + x0;
+          const double ey = ((y3 * at(s) + y2) * at(s) + y1) * at(s) + y0;
+          while (j + 1 < b && (ex - mx[j + 1]) * (double(mx[j + 1]) - mx[j]) + (ey - my[j + 1]) * (double(my[j + 1]) - my[j]) > 0)
+            ++j;
+          continue;
+        }
+        run = std::max(run / 2, 4);
+        pause = 4;
+      }
+      if (pause > 0) --pause;
+      const double u = at(s);
       const double X = ((x3 * u + x2) * u + x1) * u + x0, Y = ((y3 * u + y2) * u + y1) * u + y0;
       // Within the limit of the segment that was nearest last, or of one near it: the
       // point is settled (only whether a point lies past the limit of every segment
