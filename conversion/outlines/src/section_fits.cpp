@@ -303,8 +303,9 @@ namespace {
 
 // A cubic section with its derivative coefficients: B'(t) = a t^2 + b t + c.
 struct Cubic {
-  const float* p;
-  double ax, ay, bx, by, cx, cy;
+  const float* p = nullptr;
+  double ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+  Cubic() = default;
   explicit Cubic(const float* q) : p(q) {
     ax = 3 * (-p[0] + 3 * p[2] - 3 * p[4] + p[6]);
     ay = 3 * (-p[1] + 3 * p[3] - 3 * p[5] + p[7]);
@@ -374,24 +375,72 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
   // The steps start where the last point's nearest point moves on to, as far again as it
   // moved from the point before.
   double t[kMostCubics], step[kMostCubics];
-  std::vector<Cubic> piece;
+  Cubic piece[kMostCubics];
   for (int i = 0; i < cubics; ++i) {
-    piece.emplace_back(p + 8 * i);
+    piece[i] = Cubic(p + 8 * i);
     t[i] = 0;
     step[i] = 0;
   }
+  // A run of model points settles at once where the points lie near enough to the chord of
+  // the stretch of one cubic from the last point's nearest point to the run's last one's:
+  // the stretch stays within its control points' distance from the chord's line, so a
+  // point within the limit less that distance from the chord is within the limit of the
+  // cubic (with room far above the rounding of the coordinates).
+  const double room = double(limit) - 1e-4;
+  int point_run = 8, point_pause = 0, matched = -1;  // the cubic that held the last point in its steps
+  auto points_within = [&](int c, int k, int n, double& t1, double& d2) {
+    const Cubic& q = piece[c];
+    const double t0 = t[c];
+    t1 = std::clamp(t0 + step[c] * n, 0.0, 1.0);
+    d2 = q.from2(mx[k + n - 1], my[k + n - 1], t1, limit2);
+    if (!(d2 <= limit2)) return false;
+    const double lo = std::min(t0, t1), hi = std::max(t0, t1), third = (hi - lo) / 3;
+    double hx[4], hy[4];
+    cubic_at(q.p, lo, hx[0], hy[0]);
+    cubic_at(q.p, hi, hx[3], hy[3]);
+    hx[1] = hx[0] + third * ((q.ax * lo + q.bx) * lo + q.cx);
+    hy[1] = hy[0] + third * ((q.ay * lo + q.by) * lo + q.cy);
+    hx[2] = hx[3] - third * ((q.ax * hi + q.bx) * hi + q.cx);
+    hy[2] = hy[3] - third * ((q.ay * hi + q.by) * hi + q.cy);
+    const double dx = hx[3] - hx[0], dy = hy[3] - hy[0], l = std::sqrt(dx * dx + dy * dy);
+    if (!(l > 0)) return false;
+    const double off = std::max(std::fabs((hx[1] - hx[0]) * dy - (hy[1] - hy[0]) * dx),
+                                std::fabs((hx[2] - hx[0]) * dy - (hy[2] - hy[0]) * dx)) / l;
+    const double inner = room - off;
+    if (!(inner > 0)) return false;
+    for (int v = k; v < k + n - 1; ++v)
+      if (!(segment_distance2(mx[v], my[v], hx[0], hy[0], hx[3], hy[3]) <= inner * inner)) return false;
+    return true;
+  };
   for (int k = a; k <= b; ++k) {
+    const int n = std::min(point_run, b - k + 1);
+    if (room > 0 && matched >= 0 && point_pause == 0 && n >= 4) {
+      double t1 = 0, d2 = 0;
+      if (points_within(matched, k, n, t1, d2)) {
+        step[matched] = (t1 - t[matched]) / n;
+        t[matched] = t1;
+        worst2 = std::max(worst2, d2);
+        k += n - 1;
+        point_run = std::min(point_run * 2, 256);
+        continue;
+      }
+      point_run = std::max(point_run / 2, 4);
+      point_pause = 4;
+    }
+    if (point_pause > 0) --point_pause;
     double best = 1e300;
+    matched = -1;
     for (int i = 0; i < cubics && best > limit2; ++i) {
       const double before = t[i];
       double from = std::clamp(t[i] + step[i], 0.0, 1.0);
-      best = std::min(best, piece[std::size_t(i)].from2(mx[k], my[k], from, limit2));
+      best = std::min(best, piece[i].from2(mx[k], my[k], from, limit2));
       t[i] = from;
       step[i] = from - before;
+      if (best <= limit2) matched = i;
     }
     if (best > limit2)
       for (int i = 0; i < cubics; ++i)
-        best = std::min(best, piece[std::size_t(i)].nearest2(mx[k], my[k], t[i]));
+        best = std::min(best, piece[i].nearest2(mx[k], my[k], t[i]));
     worst2 = std::max(worst2, best);
     if (worst2 > limit2) return result();
   }
@@ -442,7 +491,6 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
     // near the chord lies within the limit of the polyline between its ends. The room
     // (far above the rounding of the coordinates) makes each sample of the run pass as it
     // would one by one.
-    const double room = double(limit) - 1e-4;
     const double step = length / K;
     int run = 8, pause = 0;  // samples the next run takes; samples tested singly first
     auto run_within = [&](int j, int s, int n) {
