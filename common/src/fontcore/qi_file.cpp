@@ -749,7 +749,7 @@ int save_through_temp(QI_FILE& f, std::uint64_t start) {
   int st = write_at(f, t, 0, front.data(), front.size());
   if (!st && dt.length) st = write_at(f, t, start, dt.data.data(), dt.length);
   if (!st && std::fflush(t) != 0) st = kWriteError;
-  if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+  if (!st && save_journal::sync_unless_unsynced(fileno(t)) != 0) st = kWriteError;
   // The old file is not touched by this save: its journal goes before the new file
   // takes the name (a journal left then would be rolled back over the new file).
   if (!st && f.journal) st = f.journal->commit() ? kWriteError : kOk;
@@ -875,7 +875,7 @@ int rewrite_through_temp(QI_FILE& f) {
     if (!st) st = copy_bytes(f, old, old_data, t, dt.offset, dt.length);
     if (!st) st = write_header(f);
     if (!st && std::fflush(t) != 0) st = kWriteError;
-    if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+    if (!st && save_journal::sync_unless_unsynced(fileno(t)) != 0) st = kWriteError;
     if (!st && f.journal) st = f.journal->commit() ? kWriteError : kOk;
   }
   if (st) {

@@ -18,6 +18,7 @@
 #include "engine_stems.h"
 #include "engine_typefaces.h"
 #include "file_access.h"
+#include "save_journal.h"
 
 namespace {
 
@@ -112,6 +113,10 @@ void put_spare(StemTable& t, float v) {
 }
 
 int Run::Call() {
+  // The run saves every character into its typeface in place: the journal keeps each save
+  // whole against a killed process, and the finished typeface is synced once at the end of
+  // its run (a sync of every save would only wait for the disk).
+  const save_journal::UnsyncedScope unsynced;
   EngineState& e = engine();
   init_engine_run_();
   EngineTypefaceFiles& files = engine_files();
@@ -533,6 +538,7 @@ void Run::EndOfRun(int status) {
       SendStatus(es ? es : st, target_text_);
     }
     qifile_command(qi::kClose, qi_target_, run.target_path.c_str(), kQIBufferSize, st);
+    save_journal::sync_finished(run.target_path);
     if (same_file_) engine_files().source_qi = nullptr;
     qi_target_ = nullptr;
     target_open_ = false;
@@ -547,6 +553,7 @@ void Run::EndOfRun(int status) {
     } else {
       close_qk_typeface_(3, 1);
     }
+    save_journal::sync_finished(run.target_path);
     writing_target_open_ = false;
   }
   free_outline_arrays(w.w);
