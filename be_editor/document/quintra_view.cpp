@@ -36,7 +36,7 @@ std::string Text(UINT id, const char* fallback) {
 
 CQuintraView* quintra::CCharCellWnd::View() const { return static_cast<CQuintraView*>(m_pFontView); }
 
-// The character editor opens here once it exists; until then the cell is selected.
+// A double click closes the font's metrics window, selects the cell and opens its character editor.
 void quintra::CCharCellWnd::OnLButtonDblClk(UINT, CPoint) {
   CQuintraView* view = View();
   if (!view) return;
@@ -190,7 +190,7 @@ BOOL CQuintraView::CloseCharacterEditors() {
   doc->m_bContinueClose = 1;
   EditorWalk walk;
   walk.currentView = app->m_pActiveView;
-  // The editor frames of this font (the character editor's frames, once it exists).
+  // The character editor frames that show this font.
   for (CFrameWnd* frame : app->m_charFrameList)
     if (CView* v = frame->GetActiveView(); v && v->GetDocument() == doc) walk.frames.push_back(frame);
   walk.question = Text(quintra::IDS_CHARACTER_CHANGED, "Character %d  has been changed do you want to save it?");

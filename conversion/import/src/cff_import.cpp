@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "be_records.h"
 #include "be_to_qk.h"
 #include "cff_reader.h"
@@ -36,10 +37,6 @@ using namespace cff_import;
 
 long round_away(double v) { return static_cast<long>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-std::uint32_t be32(const unsigned char* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
 
 // The import context: one a call.
 struct Context {
@@ -702,12 +699,12 @@ int open_source(Context& c, const char* path) {
     unsigned char head[12];
     st = 4;
     if (std::fread(head, 1, 12, f) == 12) {
-      const int count = (head[4] << 8) | head[5];
+      const int count = byteio::load_u16be(head + 4);
       for (int i = 0; i < count; ++i) {
         unsigned char rec[16];
         if (std::fread(rec, 1, 16, f) != 16) break;
         if (std::memcmp(rec, "CFF ", 4) == 0) {
-          const std::uint32_t off = be32(rec + 8), len = be32(rec + 12);
+          const std::uint32_t off = byteio::load_u32be(rec + 8), len = byteio::load_u32be(rec + 12);
           if (std::fseek(f, 0, SEEK_END) == 0) {
             const long size = std::ftell(f);
             if (len > 0 && size >= 0 && off <= static_cast<std::uint64_t>(size) &&

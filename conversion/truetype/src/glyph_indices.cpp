@@ -5,6 +5,8 @@
 
 #include "truetype_subtables.h"
 
+#include "byte_reader.h"
+
 namespace {
 
 // -1: a before b; 1: b before a; 0: equal. A record with the value comes first.
@@ -88,8 +90,8 @@ void renumber_component_records(std::vector<std::uint8_t>& g,
   std::size_t at = 10;
   for (;;) {
     if (at + 4 > g.size()) return;
-    const unsigned flags = (unsigned(g[at]) << 8) | g[at + 1];
-    const unsigned record = (unsigned(g[at + 2]) << 8) | g[at + 3];
+    const unsigned flags = byteio::load_u16be(g.data() + at);
+    const unsigned record = byteio::load_u16be(g.data() + at + 2);
     const std::int32_t index =
         record < index_of_record.size() && index_of_record[record] >= 0 ? index_of_record[record] : 0;
     g[at + 2] = static_cast<std::uint8_t>((index >> 8) & 0xFF);

@@ -83,7 +83,7 @@ void CEditorMainFrame::ArrangeAfterCascade() {
   if (std::strcmp(kind, model->CharEditorClass()) == 0) {
     for (CFrameWnd* f : model->CharacterFrames()) {
       const CRect r = Placement(f);
-      f->MoveWindow(r.left + dx + 130, r.top, r.Width(), r.Height());
+      f->MoveWindow(r.left + dx + model->FontStripWidth(), r.top, r.Width(), r.Height());
       f->OnCmdMsg(reset, 0);
     }
   } else if (std::strcmp(kind, model->FontViewClass()) == 0) {
@@ -118,7 +118,7 @@ void CEditorMainFrame::TileCharacterFrames() {
   for (int i = 0; i < n; ++i) {
     CFrameWnd* f = frames[static_cast<size_t>(i)];
     f->ShowWindow(SW_RESTORE);
-    f->MoveWindow(130 + (i % c) * w + dx, (i / c) * h, w, h);
+    f->MoveWindow(model->FontStripWidth() + (i % c) * w + dx, (i / c) * h, w, h);
     f->OnCmdMsg(model->ResetViewCommand(), 0);
   }
 }
@@ -132,19 +132,19 @@ BOOL CEditorMainFrame::CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT i
 }
 
 BOOL CEditorMainFrame::MeasureBarFollowsTool(bool measuring) {
-  static bool shown = false;
   if (measuring) {
-    if (!shown) {
-      shown = true;
+    if (!m_bMeasureBarShown) {
+      m_bMeasureBarShown = true;
       if (m_wndMeasureBar.m_hWnd) m_wndMeasureBar.ShowWindow(SW_SHOW);
     }
     return FALSE;
   }
-  if (!shown) return FALSE;
-  shown = false;
+  if (!m_bMeasureBarShown) return FALSE;
+  m_bMeasureBarShown = false;
   if (m_wndMeasureBar.m_hWnd) {
     m_wndMeasureBar.ShowWindow(SW_HIDE);
-    m_wndMeasureBar.SetDlgItemText(1087, "Measurment");
+    if (const editorkit::FontModel* model = editorkit::CurrentModel())
+      m_wndMeasureBar.SetDlgItemText(model->MeasureTextControl(), "Measurment");
   }
   return TRUE;
 }
