@@ -1,7 +1,8 @@
 // Batch>Metrics of the font administration window writing the AFM file of a real font
 // imported through File>Import Font (DejaVu Sans, TeX Gyre Heros): fontTools' afmLib
 // reads it, and every width and glyph box lies within one unit of the source font's
-// advance and outline bounds (BoundsPen) at 1000 units to the em.
+// advance and outline bounds (BoundsPen, without contours of no length) at 1000 units to
+// the em.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@ import sys
 from fontTools import afmLib
 from fontTools.ttLib import TTFont
 from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.recordingPen import DecomposingRecordingPen
 afm, source = sys.argv[1], sys.argv[2]
 a = afmLib.AFM(afm)
 font = TTFont(source)
@@ -27,8 +29,19 @@ glyphs = font.getGlyphSet()
 scale = 1000.0 / font['head'].unitsPerEm
 advances = font['hmtx']
 def bounds(name):
+    # The import leaves out (and lists) contours of no length, as the stray one-point
+    # contour of DejaVu Sans' u: they draw nothing, so the box is that of the others.
+    rec = DecomposingRecordingPen(glyphs)
+    glyphs[name].draw(rec)
     pen = BoundsPen(glyphs)
-    glyphs[name].draw(pen)
+    contour = []
+    for op, args in rec.value:
+        contour.append((op, args))
+        if op in ('closePath', 'endPath'):
+            if len({pt for _, a in contour for pt in a}) > 1:
+                for o, a in contour:
+                    getattr(pen, o)(*a)
+            contour = []
     return pen.bounds
 union = None
 checked, blank, unknown, bad = 0, 0, 0, []
