@@ -179,9 +179,8 @@ BOOL CChildFrame::PreCreateWindow(CSize& size) {
 }
 
 int CChildFrame::OnCreate() {
+  // At the top left corner of the MDI area, or cascaded from the last font window.
   if (CFontFrame::OnCreate() == -1) return -1;
-  // At the top left corner of the MDI area.
-  MoveWindow(0, 0, m_initialSize.cx, m_initialSize.cy);
   if (auto* main = dynamic_cast<CMainFrame*>(GetMDIFrame())) main->m_wndCharInfoBar.UpdateCharInfo();
   return 0;
 }

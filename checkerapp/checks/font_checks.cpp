@@ -18,6 +18,7 @@
 #include "log_list.h"
 #include "qk_char_data.h"
 #include "qk_checks.h"
+#include "record_file.h"
 #include "save_journal.h"
 #include "stem_check.h"
 #include "string_table.h"
@@ -175,6 +176,14 @@ void CTolvaneDlg::CheckFont(bool qk, CString input, CString working, CString out
   lib.openExisting(&in, &inHeader);
   if (in.m_nStatus != 0) {
     *result = in.m_nStatus;
+    // Why the font does not open: not a font of this kind, empty, cut short at a byte.
+    const std::string why = record_file::diagnose_file(input.GetString(), qk ? "QK" : "BE");
+    if (!why.empty()) {
+      CString text;
+      text.Format("*** error: unable to open input file \"%s\": it %s ***", input.GetString(), why.c_str());
+      WriteMessage(text, 1);
+      m_bCheckFailedInside = true;
+    }
     return;
   }
   const int body = static_cast<std::uint16_t>(inHeader.Word(QKFontHeader::kBodySize));

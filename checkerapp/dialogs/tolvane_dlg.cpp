@@ -13,7 +13,7 @@ IMPLEMENT_DYNAMIC(CTolvaneDlg, CZVXBaseDlg)
 using namespace tolvane;
 
 CTolvaneDlg::CTolvaneDlg(CWnd* parent) : CZVXBaseDlg(IDD_TOLVANE, parent) {
-  m_nAboutMenuId = 138;
+  m_nAboutMenuId = IDS_ABOUT_MENU;
   const std::pair<int, int> targets[] = {{kOutDirCombo, IDC_TARGET_DIR},
                                          {kOutFileList, IDC_TARGET_LIST},
                                          {kOutFileEdit, IDC_TARGET_FILE},
@@ -40,6 +40,8 @@ BOOL CTolvaneDlg::OnInitDialog() {
   CZVXBaseDlg::OnInitDialog();  // the dialog objects and the settings of the profile
   MapCommand(IDC_SOURCE_DIR, CBN_SELENDOK, [this] { OnSelendokComboSourceDir(); });
   MapNotify(IDC_SOURCE_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
+  // A selection made with the keyboard (Ctrl+A, Shift+arrows) moves the target as a click does.
+  MapNotify(IDC_SOURCE_LIST, LVN_ITEMCHANGED, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
   MapNotify(IDC_SOURCE_LIST, NM_DBLCLK, [this](NMHDR*, LRESULT* r) { OnDblclkListSourceFile(); if (r) *r = 0; });
   MapCommand(IDC_TARGET_DIR, CBN_SELENDOK, [this] { OnSelendokComboTargetDir(); });
   MapNotify(IDC_TARGET_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListTargetFile(); if (r) *r = 0; });
@@ -80,11 +82,26 @@ void CTolvaneDlg::RunFromButton(int buttonId, int checkOnly) {
     return;
   }
   m_bCheckOnly = checkOnly;
+  // A correcting run writes each of several fonts under its own name in the target
+  // folder, and so does one font when the target name box is empty: the folder is the
+  // target then, whatever way the selection was made.
+  bool folderForRun = false;
+  if (!checkOnly && m_pInput && m_pOutputSelector && !m_pOutputSelector->IsMultiple()) {
+    CString name;
+    m_editTargetFile.GetWindowText(name);
+    if (m_pInput->LoopCount() > 1) {
+      SyncTargetSelector();
+    } else if (name.Trim().IsEmpty()) {
+      m_pOutputSelector->AddMode(multi_file, 1);
+      folderForRun = true;
+    }
+  }
   if (UpdateData(TRUE)) {
     m_nRunButtonId = buttonId;
     ApplyZVXLoop();
     m_nRunButtonId = -1;
   }
+  if (folderForRun && m_pOutputSelector) m_pOutputSelector->RmvMode(multi_file, 1);
   m_bCheckOnly = 1;
 }
 
@@ -183,8 +200,8 @@ int CTolvaneDlg::InitLoop() {
 
 void CTolvaneDlg::SetLogMessages() {
   CZVXBaseDlg::SetLogMessages();
-  m_nIDs[kBeforeFileLine - 1] = m_bCheckOnly ? 200 : 199;
-  m_nIDs[kAfterFileLine - 1] = 201;
+  m_nIDs[kBeforeFileLine - 1] = m_bCheckOnly ? IDS_CHECK_ONLY_LINE : IDS_CHECK_AND_CORRECT_LINE;
+  m_nIDs[kAfterFileLine - 1] = IDS_FILE_FINISHED_LINE;
   m_nIDs[kLayoutFileLine - 1] = m_nIDs[kEncodingKeyLine - 1] = m_nIDs[kStandardLayoutLine - 1] = -1;
 }
 
@@ -198,9 +215,9 @@ int CTolvaneDlg::ProcessFile() {
   } else if (correct) {
     if (HeldByWriter(m_strOutput)) {
       WriteMessage(EntryText(kCopyFailedLine, working, m_strOutput), 1);
-      result = 999;
+      result = kCopyFailed;
     } else if (!CopyFileA(working, m_strOutput, FALSE)) {
-      result = 999;
+      result = kCopyFailed;
     }
   }
   if (!working.IsEmpty()) {

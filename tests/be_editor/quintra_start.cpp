@@ -93,7 +93,8 @@ TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInThe
   // View>Status Bar from its menu: seven panes, the clock at the given time.
   d.Then([&] {
     quintra::CMainFrame* m = Main();
-    QMenu* view = MenuOf(Widget(*m), "&View");
+    // No mnemonic: Alt+V is a key of the accelerator table.
+    QMenu* view = MenuOf(Widget(*m), "View");
     ASSERT_NE(view, nullptr);
     for (QAction* a : view->actions())
       if (a->text().section('\t', 0, 0) == "&Status Bar") a->trigger();
@@ -353,7 +354,7 @@ TEST_F(QuintraStart, ViewMenuShowsAndHidesTheBarsAndTheDialogsWaitHidden) {
     quintra::CMainFrame* m = Main();
     EXPECT_TRUE(m->m_dlgSelectCharacter.IsWindowVisible());
     m->m_dlgSelectCharacter.ShowWindow(SW_HIDE);
-    QMenu* view = MenuOf(Widget(*m), "&View");
+    QMenu* view = MenuOf(Widget(*m), "View");
     ASSERT_NE(view, nullptr);
     auto item = [&](const char* text) -> QAction* {
       for (QAction* a : view->actions())

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QKeyEvent>
 #include <QPixmap>
 #include <cmath>
 #include <tuple>
@@ -151,6 +152,42 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
   EXPECT_TRUE(Files(second).empty());
 }
 
+// However the fonts were selected, a correcting run writes each under its own name into
+// the target folder: Ctrl+A typed into the source list after a click (which put one
+// font's name into the target name box), and one font with the name box cleared.
+TEST_F(Batch, EveryFontGoesUnderItsOwnNameHoweverItWasSelected) {
+  for (const char* name : {"a.be", "b.be", "c.be"}) BEFont(name);
+  Run([&](CTolvaneDlg& d) {
+    Folders(source, target);
+    SelectSources({"a.be"});
+    CString name;
+    d.m_editTargetFile.GetWindowText(name);
+    EXPECT_EQ(name, "a.be");
+    QWidget* list = Widget(&d.m_listSource);
+    list->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+    QApplication::sendEvent(list, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(d.m_listSource.GetSelectedCount(), 3);
+    d.m_editTargetFile.GetWindowText(name);
+    EXPECT_EQ(name, "") << "the target is the folder for several fonts";
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("*** error"), 0);
+  });
+  EXPECT_EQ(Files(target), (std::vector<std::string>{"a.be", "b.be", "c.be"}));
+  const std::string second = tmp.Mkdir("second");
+  Run([&](CTolvaneDlg& d) {
+    Folders(source, second);
+    SelectSources({"b.be"});
+    d.m_editTargetFile.SetWindowText("");
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("*** error"), 0);
+    EXPECT_TRUE(Listed("  and writing corrections to \"" + second + "/b.be\""));
+    EXPECT_FALSE(d.m_pOutputSelector->IsMultiple()) << "a name can be typed again after the run";
+  });
+  EXPECT_EQ(Files(second), std::vector<std::string>{"b.be"});
+}
+
 // The corrections work within their tolerances (3 units by default), so a corrected
 // outline may differ from its source by those few units: the aligned-line check deletes
 // a corner 2 units off the line between its neighbours (a thin bar loses 4.8 % of its
@@ -259,7 +296,13 @@ TEST_F(Batch, BadFontsInABatchAreListedAndTheBatchGoesOn) {
     sources.erase("d_gone.be");
     ASSERT_TRUE(Click(IDOK));
     EXPECT_TRUE(Listed("*** error: input file \"" + gone + "\" not found ***"));
-    EXPECT_GE(CountListed("*** error: unable to open input/output file ***"), 2) << "garbage header, empty file";
+    // Each font that does not open is listed with its cause.
+    for (const auto& [name, why] : std::vector<std::pair<std::string, std::string>>{
+             {"c_garbage.be", "is not a font file of this system (no font header at its start)"},
+             {"x.be", "is empty: it holds no font"},
+             {"b_cut.be", "is cut short: it is 2048 bytes long, shorter than a font header (4096 bytes)"}})
+      EXPECT_TRUE(Listed("*** error: unable to open input file \"" + source + "/" + name + "\": it " + why + " ***"))
+          << name;
     EXPECT_GE(CountListed("*** error : processing failed ***"), 4);
     EXPECT_TRUE(Listed("- checking/correcting of font file \"" + source + "/f_good.be\" has been finished"));
     EXPECT_TRUE(Listed("*** error: character 108 of font file \"" + damaged + "\" cannot be read ***"));

@@ -199,6 +199,130 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StemCheckHints,
 
 namespace {
 
+// The straight vertical stems of a glyph as fontTools measures them on the font file
+// (straight_stems.py): the left end of the outline and each stem's left edge and width.
+struct Measured {
+  double xmin = 0;
+  std::vector<Listed> stems;  // width, left edge
+};
+std::map<std::string, Measured> measured_stems(const std::string& font, const std::vector<std::string>& names) {
+  std::string cmd = "/usr/bin/python3 " + std::string(KORRIN_SOURCE_DIR) + "/tests/checkerapp/straight_stems.py " + font;
+  for (const auto& n : names) cmd += " " + n;
+  std::string text;
+  std::map<std::string, Measured> out;
+  if (run_command(cmd, &text) != 0) return out;
+  std::istringstream in(text);
+  std::string name, what;
+  while (in >> name >> what) {
+    double a = 0, b = 0;
+    if (what == "xmin" && in >> a) out[name].xmin = a;
+    else if (what == "stem" && in >> a >> b) out[name].stems.push_back({b, a});
+  }
+  return out;
+}
+
+class StraightStems : public ::testing::TestWithParam<StemFontCase> {};
+
+// The straight vertical stems of serifed H, N, l, n, m, u and d: each one that fontTools
+// measures on the font file is listed by the check with its width and its left edge
+// within one unit, in the QK and the BE font. (The check lists more: the ink between a
+// serif's short end and the stem's far side is a stem to it too, as in lmr10's n.)
+TEST_P(StraightStems, WidthsAndLeftEdgesAsFontToolsMeasuresThem) {
+  const StemFontCase fc = GetParam();
+  if (!have(fc.path)) GTEST_SKIP() << fc.path << " is not installed";
+  Imported fonts;
+  ASSERT_TRUE(fonts.Load(fc.path));
+  const std::map<std::string, int> letters = {{"H", 108}, {"N", 114}, {"l", 312}, {"n", 314},
+                                              {"m", 313}, {"u", 321}, {"d", 304}};
+  std::vector<std::string> names;
+  for (const auto& [n, k] : letters) names.push_back(n);
+  const auto measured = measured_stems(fc.path, names);
+  ASSERT_EQ(measured.size(), letters.size()) << "fontTools measured no stems";
+  std::string table;
+  for (const auto& [g, number] : letters) {
+    const Measured& m = measured.at(g);
+    for (const auto* f : {&fonts.qk, &fonts.be}) {
+      const bool qk = f == &fonts.qk;
+      const auto* c = find_char(*f, number);
+      ASSERT_TRUE(c) << g;
+      Options o;
+      o.stem = 1;
+      const auto lines = check(*c, qk, o);
+      const auto listed = listed_stems(lines, true);
+      std::string shown;
+      for (const auto& l : lines) shown += "\n  " + l;
+      SCOPED_TRACE(std::string(fc.name) + " " + g + (qk ? " QK" : " BE") + shown);
+      // The imported glyph starts at its outline's left end.
+      const double shift = *std::min_element(c->x.begin(), c->x.begin() + c->n()) - m.xmin;
+      for (const Listed& want : m.stems) {
+        const Listed* got = nullptr;
+        for (const Listed& s : listed)
+          if (std::fabs(s.width - want.width) <= 1.0 && std::fabs(s.position - (want.position + shift)) <= 1.0) got = &s;
+        EXPECT_TRUE(got) << "no stem of width " << want.width << " at x = " << want.position + shift;
+        char row[160];
+        std::snprintf(row, sizeof row, "%-3s %s  fontTools %7.2f at %7.2f  check %7.2f at %7.2f\n", g.c_str(),
+                      qk ? "QK" : "BE", want.width, want.position + shift, got ? got->width : -1.0,
+                      got ? got->position : -1.0);
+        table += row;
+      }
+    }
+  }
+  std::printf("%s", table.c_str());
+}
+
+// Letters whose serif ends and feet do not pair up (two feet in a row on a contour: lmr10's
+// U, Pagella's I) keep their stems when serifs are checked too: the stems as fontTools
+// measures them, and one line saying why the serifs are not checked.
+TEST(StemCheckUnpairedSerifs, StemsListedAndOneLineWhy) {
+  struct Case {
+    const char* font;
+    const char* glyph;
+    int number;
+  };
+  for (const Case& k : {Case{LM_DIR "lmr10.pfb", "U", 121}, Case{GYRE_DIR "texgyrepagella-regular.otf", "I", 109}}) {
+    if (!have(k.font)) continue;
+    Imported fonts;
+    ASSERT_TRUE(fonts.Load(k.font));
+    const auto measured = measured_stems(k.font, {k.glyph});
+    ASSERT_EQ(measured.count(k.glyph), 1u);
+    for (const auto* f : {&fonts.qk, &fonts.be}) {
+      const auto* c = find_char(*f, k.number);
+      ASSERT_TRUE(c);
+      Options o;
+      o.stem = 1;
+      o.serif_width = o.serif_length = 0;
+      const float zones[4] = {0, 683, 431, -194};
+      std::copy(zones, zones + 4, o.zones);
+      const auto lines = check(*c, f == &fonts.qk, o);
+      std::string shown;
+      for (const auto& l : lines) shown += "\n  " + l;
+      SCOPED_TRACE(std::string(k.font) + " " + k.glyph + shown);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                           "serifs not checked: two serif ends or two serif feet follow each other on a contour"),
+                1);
+      for (const auto& l : lines) EXPECT_EQ(l.find("rcognition"), std::string::npos) << l;
+      const auto listed = listed_stems(lines, true);
+      const Measured& m = measured.at(k.glyph);
+      const double shift = *std::min_element(c->x.begin(), c->x.begin() + c->n()) - m.xmin;
+      ASSERT_FALSE(m.stems.empty());
+      for (const Listed& want : m.stems)
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const Listed& s) {
+          return std::fabs(s.width - want.width) <= 1.0 && std::fabs(s.position - (want.position + shift)) <= 1.0;
+        })) << "no stem of width " << want.width << " at x = " << want.position + shift;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, StraightStems,
+                         ::testing::Values(StemFontCase{LM_DIR "lmr10.pfb", "lmr10"},
+                                           StemFontCase{GYRE_DIR "texgyretermes-regular.otf", "termes"},
+                                           StemFontCase{GYRE_DIR "texgyrepagella-regular.otf", "pagella"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
 struct SerifCase {
   const char* file;
   const char* name;
@@ -314,6 +438,9 @@ TEST(StemCheckMatching, EveryGlyphOfTheLibraryFonts) {
           bool ok = false;
           for (const char* k : known) ok = ok || l.rfind(k, 0) == 0;
           EXPECT_TRUE(ok) << fonts[i] << " " << c.number << ": " << l;
+          // The set stem width is 0, which no stem matches.
+          EXPECT_NE(l.rfind("matching ", 0) == 0 && l.find(" stem at ") != std::string::npos, true)
+              << fonts[i] << " " << c.number << ": " << l;
           ++lines;
         }
         ++glyphs;

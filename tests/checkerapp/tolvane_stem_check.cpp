@@ -54,7 +54,7 @@ std::vector<std::string> check(const Glyph& g, const CheckRun& r, StemMessagePro
 }
 
 // A bar 300 wide and 2000 high at x 1000, in an em of 15000 (the check gives the place of
-// the edge the recognition takes first, here the right one).
+// its left edge, though the recognition takes the right one first).
 Glyph bar(float scale = 1) {
   Glyph g;
   g.add({{1000 * scale, 0}, {1000 * scale, 2000 * scale}, {1300 * scale, 2000 * scale}, {1300 * scale, 0}});
@@ -64,7 +64,7 @@ Glyph bar(float scale = 1) {
 TEST(StemCheck, BarByDirection) {
   CheckRun r;
   r.stem = 1;
-  EXPECT_EQ(check(bar(), r), (std::vector<std::string>{"vertical stem of width = 300.00 at x = 1300.00"}));
+  EXPECT_EQ(check(bar(), r), (std::vector<std::string>{"vertical stem of width = 300.00 at x = 1000.00"}));
   r.stem = 0;
   for (const std::string& l : check(bar(), r)) EXPECT_EQ(l.rfind("horizontal stem of width = ", 0), 0u) << l;
   r.stem = -1;
@@ -75,11 +75,11 @@ TEST(StemCheck, BarByDirection) {
 TEST(StemCheck, BodySizes) {
   CheckRun r;
   r.stem = 1;
-  const std::vector<std::string> want{"vertical stem of width = 300.00 at x = 1300.00"};
+  const std::vector<std::string> want{"vertical stem of width = 300.00 at x = 1000.00"};
   r.body = 0;
   EXPECT_EQ(check(bar(), r), want);
   r.body = 1000;
-  EXPECT_EQ(check(bar(1.0f / 15), r), (std::vector<std::string>{"vertical stem of width = 20.00 at x = 86.67"}));
+  EXPECT_EQ(check(bar(1.0f / 15), r), (std::vector<std::string>{"vertical stem of width = 20.00 at x = 66.67"}));
 }
 
 TEST(StemCheck, MatchWithinFiveThousandths) {
@@ -88,10 +88,10 @@ TEST(StemCheck, MatchWithinFiveThousandths) {
     const char* line;
   };
   const Case cases[] = {
-      {300.004f, "matching vertical stem at x = 1300.00"},
-      {299.996f, "matching vertical stem at x = 1300.00"},
-      {300.006f, "vertical stem of width = 300.00 at x = 1300.00"},
-      {0.0f, "vertical stem of width = 300.00 at x = 1300.00"},
+      {300.004f, "matching vertical stem at x = 1000.00"},
+      {299.996f, "matching vertical stem at x = 1000.00"},
+      {300.006f, "vertical stem of width = 300.00 at x = 1000.00"},
+      {0.0f, "vertical stem of width = 300.00 at x = 1000.00"},
   };
   for (const Case& c : cases) {
     CheckRun r;

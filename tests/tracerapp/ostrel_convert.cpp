@@ -140,15 +140,16 @@ TEST(OstrelConvert, OneTiffFileNamesTheFontsAfterIt) {
   const std::string longPath = "/" + std::string(300, 'd') + "/a.sc";
   EXPECT_EQ(ostrel::QkPathOfSc(longPath), longPath.substr(0, longPath.size() - 3) + ".qk");
   // A failing single file shows the converter's message too, and the end of the run
-  // names it.
+  // names it; with no scan read, nothing is traced.
   ScriptedUi quiet;
   write_file(dir / "broken.tif", {'M', 'M', 0, 42, 0, 0, 0, 4});
   quiet.fileAnswers.push_back(answer({dir / "broken.tif"}));
   press(s.page(), IDC_CONVERT);
   ASSERT_GE(quiet.shown.size(), 2u);
   EXPECT_NE(quiet.shown.front().text.find("TIFF"), std::string::npos) << quiet.shown.front().text;
-  EXPECT_NE(quiet.shown.back().text.find("Failed: broken.tif, broken.qk"), std::string::npos)
+  EXPECT_NE(quiet.shown.back().text.find("Made: nothing\nFailed: broken.tif"), std::string::npos)
       << quiet.shown.back().text;
+  EXPECT_FALSE(fs::exists(dir / "broken.qk"));
   // Cancel ends the run without a message.
   ScriptedUi cancelled;
   press(s.page(), IDC_CONVERT);

@@ -109,6 +109,55 @@ TEST_F(OstrelRoad, ThePreviewIsATiffThatTiffinfoReads) {
   EXPECT_GE(std::atof(iou.c_str()), 0.97) << iou;
 }
 
+// The BE font of the road is one the BE model takes: the QK font's body size, named after
+// its file, every contour turning the other way than in the QK font (the BE outline's own
+// sense: the outer contour and the hole of O both turned).
+TEST_F(OstrelRoad, TheBeFontHasTheBodySizeTheNameAndTheTurnOfTheBeModel) {
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "O.tif"}));
+  Sheet([&](COstrelApp&, ZQPPTiff& page) {
+    Check(page, {"BE Format"});
+    Convert(page);
+  });
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  QKFontHeader qkHeader{}, beHeader{};
+  const auto qk = ostrel_test::contour_areas(dir / "O.qk", true, 101, &qkHeader);
+  const auto be = ostrel_test::contour_areas(dir / "O.be", false, 101, &beHeader);
+  EXPECT_EQ(static_cast<std::uint16_t>(qkHeader.Word(QKFontHeader::kBodySize)), 15000);
+  EXPECT_EQ(beHeader.Word(QKFontHeader::kBodySize), qkHeader.Word(QKFontHeader::kBodySize));
+  EXPECT_EQ(std::string(beHeader.m_szFileName).rfind("O.", 0), 0u) << beHeader.m_szFileName;
+  EXPECT_EQ(std::string(beHeader.m_szFontName).rfind("O ", 0), 0u) << beHeader.m_szFontName;
+  ASSERT_EQ(qk.size(), 2u);
+  ASSERT_EQ(be.size(), qk.size());
+  EXPECT_LT(qk[0] * qk[1], 0) << "the QK hole turns against the outer contour";
+  for (size_t c = 0; c < qk.size(); ++c) EXPECT_LT(qk[c] * be[c], 0) << "contour " << c;
+  EXPECT_EQ(ostrel_test::be_contours_turned_wrong(dir / "O.be", 101), 0) << "the BE check of the sense of rotation";
+}
+
+// A road whose first step makes nothing stops there: no tracing, no empty QK font (a
+// truncated scan, and a colour scan made by Pillow from a 600-dpi one).
+TEST_F(OstrelRoad, NothingIsTracedWhenNoScanCouldBeRead) {
+  const std::string whole = ReadWholeFile(dir / "a.tif");
+  std::ofstream(dir / "cut.tif", std::ios::binary) << whole.substr(0, whole.size() / 3);
+  CommandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('RGB')"
+                ".save(sys.argv[2], dpi=(600, 600))\" " + (dir / "a.tif") + " " + (dir / "colour.tif"));
+  ASSERT_TRUE(fs::exists(dir / "colour.tif"));
+  for (const std::string name : {"cut", "colour"}) {
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(answer({dir / (name + ".tif")}));
+    Sheet([&](COstrelApp&, ZQPPTiff& page) {
+      Check(page, {"QK Format", "BE Format"});
+      Convert(page);
+    });
+    ASSERT_GE(ui.shown.size(), 2u) << name;
+    // The converter's own message first (a cut file, or "black and white images ... only").
+    EXPECT_NE(ui.shown.front().text.find(name == "cut" ? "TIFF" : "black and white"), std::string::npos)
+        << ui.shown.front().text;
+    EXPECT_NE(ui.shown.back().text.find("Failed: " + name + ".tif"), std::string::npos) << ui.shown.back().text;
+    for (const char* ext : {".sc", ".qk", ".be"}) EXPECT_FALSE(fs::exists(dir / (name + ext))) << name << ext;
+  }
+}
+
 // A step that fails is named in the box at the end, never "done successfully".
 TEST_F(OstrelRoad, ATruncatedScanOrAnEmptyFontIsNamedAsFailed) {
   {
@@ -140,6 +189,7 @@ TEST_F(OstrelRoad, ATruncatedScanOrAnEmptyFontIsNamedAsFailed) {
     EXPECT_NE(ui.shown.front().text.find("SC->QK"), std::string::npos) << ui.shown.front().text;
     EXPECT_NE(ui.shown.back().text.find("Made: nothing\nFailed: empty.qk, empty.be"), std::string::npos)
         << ui.shown.back().text;
+    EXPECT_FALSE(fs::exists(dir / "empty.qk")) << "a failed tracing leaves no empty QK font";
   }
 }
 }  // namespace

@@ -80,9 +80,10 @@ using StemMessageProc = int (*)(int level, const char* text);
 
 // Runs the module over one character's QK points (work units): stems and, when the serif
 // switch is not 0, serifs. status: 0, 1, 2, 5 or 6; its text goes to the standard output
-// and to the callback (when there is one).
+// and to the callback (when there is one). With status 5, cause (when given) receives the
+// recognition's own status (kStemOutOfMemory, kStemSerifsUnpaired or another step's).
 void run_stem_recognition_(int n, const std::int16_t* levels, const std::int16_t* zero_column,
                            const std::int16_t* kinds, const float* x, const float* y, const float* zones,
                            int zone_count, int serif_switch, std::vector<RecognizedStem>& stems,
                            int list_limit, int serif_capacity, std::vector<RecognizedSerif>& serifs,
-                           int& status, StemMessageProc callback = nullptr);
+                           int& status, StemMessageProc callback = nullptr, int* cause = nullptr);

@@ -17,6 +17,8 @@ using TangentWork = OutlineWorkArrays;
 // Statuses of the module.
 constexpr int kStemOutOfMemory = 1004;
 constexpr int kStemNoResult = 1007;
+// Two serif ends or two serif feet follow each other on a contour.
+constexpr int kStemSerifsUnpaired = 2011;
 constexpr int kStemTurnPositive = 2021;
 constexpr int kStemTurnNegative = 2022;
 

@@ -60,9 +60,29 @@ void collect_stems_(int n, std::int16_t* kinds, float* x, float* y, std::vector<
   }
   const std::vector<std::int16_t> zeros(sz(contours), 0);
   std::vector<RecognizedStem> found;
+  int cause = 0;
   run_stem_recognition_(n, levels.data(), zeros.data(), kinds, x, y, zones, zone_count, serif_flag, found,
-                        kStemListLimit, kStemCheckSerifs + 1, serifs, status, callback);
-  if (status != 0) return;
+                        kStemListLimit, kStemCheckSerifs + 1, serifs, status, nullptr, &cause);
+  if (status == kStemRecognition && cause == kStemSerifsUnpaired && serif_flag != 0) {
+    // Serifs that do not pair up do not cost the character its stems: they are measured
+    // without the serifs, and one line says why the serifs are not.
+    run_stem_recognition_(n, levels.data(), zeros.data(), kinds, x, y, zones, zone_count, 0, found, kStemListLimit,
+                          kStemCheckSerifs + 1, serifs, status, nullptr, &cause);
+    if (status == 0)
+      say(callback, "serifs not checked: two serif ends or two serif feet follow each other on a contour");
+  }
+  if (status != 0) {
+    // The driver's text, and what the recognition ran into.
+    std::string line = status == kStemRecognition ? "error during stem rcognition !"
+                       : status == kStemOverflow  ? "stem rcognition overflow !"
+                                                  : "error allocating memory !";
+    if (status == kStemOverflow) line += " (a list of the recognition holds more than 500 entries)";
+    else if (cause == kStemOutOfMemory) line += " (out of memory)";
+    else if (cause == kStemSerifsUnpaired) line += " (two serif ends or two serif feet follow each other on a contour)";
+    else if (cause != 0) line += " (recognition status " + std::to_string(cause) + ")";
+    say(callback, line.c_str());
+    return;
+  }
   for (const RecognizedStem& s : found) {
     if (s.width == 0.0f) continue;
     stems.push_back({s.kind, {s.points[0] + 1, s.points[1] + 1, s.points[2] + 1, s.points[3] + 1}});
@@ -217,7 +237,11 @@ int check(int model, int n, const std::int16_t* kinds, const float* x, const flo
     if (!((t.kind == 1 && stem_direction == 0) || (t.kind == 2 && stem_direction == 1))) continue;
     const std::vector<float>& v = t.kind == 1 ? w.y : w.x;
     const float a = v[sz(t.points[0] - 1)], b = v[sz(t.points[2] - 1)];
-    reported.push_back({t.kind, a / s, std::fabs(b - a) / s});
+    // Edges that (all but) coincide make no stem: a width of 0 matches nothing.
+    if (std::fabs(b - a) / s < kMatchTolerance) continue;
+    // A stem lies at its left (or lower) edge, whichever of its edges the recognition
+    // names first.
+    reported.push_back({t.kind, std::min(a, b) / s, std::fabs(b - a) / s});
     if (!is_new_stem_(reported, static_cast<int>(reported.size()) - 1)) reported.pop_back();
   }
   for (const ReportedStem& r : reported) {

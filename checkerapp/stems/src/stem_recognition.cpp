@@ -504,8 +504,9 @@ void run_stem_recognition_(int n, const std::int16_t* levels, const std::int16_t
                            const std::int16_t* kinds, const float* x, const float* y, const float* zones,
                            int zone_count, int serif_switch, std::vector<RecognizedStem>& stems, int list_limit,
                            int serif_capacity, std::vector<RecognizedSerif>& serifs, int& status,
-                           StemMessageProc callback) {
+                           StemMessageProc callback, int* cause) {
   status = 0;
+  if (cause) *cause = 0;
   stems.clear();
   serifs.clear();
   StemCharacter c;
@@ -523,8 +524,10 @@ void run_stem_recognition_(int n, const std::int16_t* levels, const std::int16_t
     float z[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4 && k < zone_count; ++k) z[k] = zones[k];
     if (serif_switch != 0) c.outline.point_count = -c.outline.point_count;
-    if (recognize_stems_(c.outline, c.pairs, c.sections, c.edges, c.result, c.params, c.work, z) != 0)
+    if (const int st = recognize_stems_(c.outline, c.pairs, c.sections, c.edges, c.result, c.params, c.work, z)) {
       status = kStemRecognition;
+      if (cause) *cause = st;
+    }
   }
   if (status == 0 && stem_lists_overflow(c.result, list_limit)) status = kStemOverflow;
   if (status == 0) {

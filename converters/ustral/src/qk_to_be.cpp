@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "be_records.h"
 #include "bezier_approximation.h"
 #include "char_geometry.h"
 #include "exact_contours.h"
+#include "outline_toolbox.h"
 #include "qk_records.h"
 #include "record_file.h"
 #include "ui_services.h"
@@ -27,6 +29,9 @@ constexpr int kBufferWords = 1000000;
 constexpr int kPointCapacity = 30000;
 constexpr int kAreaWords = 30002;
 constexpr float kMaxError = 5.0f;
+// The words of a font's header record that describe the font, the same in QK and BE
+// fonts: the typeface fields, and the font parameters (body size at 60, heights, widths).
+constexpr int kTypefaceWords[2] = {10, 48}, kFontWords[2] = {59, 67};
 
 int file_command(int command, int unit, const std::string& path, std::int16_t* buffer,
                  char& mode) {
@@ -58,6 +63,15 @@ void keep_origin(float* h, const short* kinds, const float* x, int count) {
   h[9] = whole(h[9] + lo - qlo);
   h[11] = whole(h[11] + qhi - hi);
   h[10] = whole(hi - lo);
+}
+
+// The font name of a font file: its file name without folder and extension, at most ten
+// characters.
+std::string font_name_of(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("/\\:") == std::string::npos ? 0 : path.find_last_of("/\\:") + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.size() > 10) name.resize(10);
+  return name;
 }
 
 }  // namespace
@@ -93,7 +107,20 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
     show(5);
     return 1001;
   }
-  new_file_header_(be_io, be.c_str(), "BE", static_cast<int>(be.size()), 2);
+  // The font is named after its file (the name field holds ten characters and the kind)
+  // and keeps the QK font's parameters: its body size first, without which no BE font
+  // can be exported.
+  const std::string name = font_name_of(be);
+  new_file_header_(be_io, name.c_str(), "BE", static_cast<int>(name.size()), 2);
+  for (const auto& [from, to] : {std::pair{kTypefaceWords[0], kTypefaceWords[1]}, std::pair{kFontWords[0], kFontWords[1]}})
+    for (int w = from; w <= to; ++w) be_io[w] = qk_io[w];
+  // A QK font without a font name (a traced one) gives the BE font its file's name.
+  char* typeface = reinterpret_cast<char*>(be_io + kTypefaceWords[0]);
+  const size_t typefaceBytes = 2 * (kTypefaceWords[1] - kTypefaceWords[0] + 1);
+  if (std::all_of(typeface, typeface + typefaceBytes, [](char c) { return c == ' ' || c == '\0'; })) {
+    std::memset(typeface, ' ', typefaceBytes);
+    std::memcpy(typeface, name.data(), name.size());
+  }
 
   // 3., 4. Character after character.
   std::vector<std::int16_t> area(kAreaWords, 0), be_area(kAreaWords, 0);
@@ -122,6 +149,10 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
       int sense = 0, level = 0, first = 0, last = 0, st = 0;
       qk4poi_(area.data(), c, sense, level, first, last, st);
       if (st != 0 || first < 1 || last > n || last < first) continue;
+      // A BE outline turns the other way than a QK one: its outer contours (even level)
+      // take the turn that a QK font gives its holes, as the BE check wants them.
+      const int parity = level % 2 == 0 ? 1 : -1;
+      if (sense != 0 && sense * parity != 1) reverse_point_range_(first, last, kinds, x, y);
       const int mode = 2, first0 = first - 1, last0 = last - 1;
       const float scale = 1.0f;
       int capacity = kPointCapacity, approximation = 0;

@@ -736,6 +736,8 @@ void FontAdminFrm::OnBatchMetrics() {
       unwritten.insert(unwritten.begin(), written.begin(), written.end());
       unwrittenStatus = status;
       doc->DropBuffer();
+    } else {
+      doc->UpdateAllViews(nullptr);  // the font's windows show the new metrics
     }
   }
   FreeAFMCharMetrics(&table);

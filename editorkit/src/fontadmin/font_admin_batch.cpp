@@ -84,6 +84,8 @@ int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
     }
   }
   m_pDocument->ReportUnwritten(failed, failedStatus);
+  // The font's other windows (its font window) draw the characters as the file holds them now.
+  if (!written.empty()) m_pDocument->UpdateAllViews(nullptr);
   return static_cast<int>(written.size());
 }
 

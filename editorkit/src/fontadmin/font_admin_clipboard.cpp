@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "afx_clipboard.h"
+#include "byte_reader.h"
 #include "afx_input.h"
 #include "afx_profile.h"
 #include "corvex_merge.h"
@@ -51,14 +52,13 @@ struct Reader {
   std::size_t size, at = 0;
   bool Get32(std::uint32_t& v) {
     if (size - at < 4) return false;
-    v = static_cast<std::uint32_t>(p[at]) | (static_cast<std::uint32_t>(p[at + 1]) << 8) |
-        (static_cast<std::uint32_t>(p[at + 2]) << 16) | (static_cast<std::uint32_t>(p[at + 3]) << 24);
+    v = byteio::load_u32le(p + at);
     at += 4;
     return true;
   }
   bool Get16(std::uint32_t& v) {
     if (size - at < 2) return false;
-    v = static_cast<std::uint32_t>(p[at]) | (static_cast<std::uint32_t>(p[at + 1]) << 8);
+    v = byteio::load_u16le(p + at);
     at += 2;
     return true;
   }

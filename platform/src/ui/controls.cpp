@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -304,6 +305,29 @@ class ListPresses : public QObject {
  private:
   QTreeWidget* m_tree;
 };
+// A selection the user changes with the keyboard (arrows, Shift+arrows, Ctrl+A) tells the
+// parent as a change of item state, as a click tells it NM_CLICK: the key is handled
+// first, then the selection is compared with the one before it.
+class ListKeys : public QObject {
+ public:
+  explicit ListKeys(QTreeWidget* tree) : QObject(tree), m_tree(tree) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    QTimer::singleShot(0, m_tree, [t = m_tree, before = Selected(m_tree)] {
+      if (Selected(t) != before) NotifyParentNm(t, LVN_ITEMCHANGED);
+    });
+    return false;
+  }
+
+ private:
+  static QList<int> Selected(QTreeWidget* t) {
+    QList<int> rows;
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+      if (t->topLevelItem(i)->isSelected()) rows.push_back(i);
+    return rows;
+  }
+  QTreeWidget* m_tree;
+};
 }  // namespace
 
 QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, const char* text, DWORD style,
@@ -441,6 +465,7 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
                      [t](QTreeWidgetItem*, int) { NotifyParentNm(t, NM_DBLCLK); });
     t->setItemDelegate(new OwnerDrawRows(t));
     t->viewport()->installEventFilter(new ListPresses(t));
+    t->installEventFilter(new ListKeys(t));
     for (QScrollBar* bar : {t->verticalScrollBar(), t->horizontalScrollBar()})
       QObject::connect(bar, &QScrollBar::actionTriggered, t, [t](int) {
         if (WndCore* c = Core(t); c && (c->style & LVS_EDITLABELS)) t->setFocus();

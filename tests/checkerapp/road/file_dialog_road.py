@@ -7,7 +7,8 @@ the format converter at em 1000); the target folder is empty. The first click ta
 splash window away. The "..." button of the source folder opens the toolkit's folder
 dialog: its file-name field is clicked and the folder's path typed into it, key by key,
 ended by Return; the same for the target folder. The fonts are selected in the source
-list (a click on the first, a shift-click on the last) and "Check and Correct" pressed;
+list (a click on the first, a shift-click on the last; then a click on the first again,
+which puts its name into the target name box, and Ctrl+A) and "Check and Correct" pressed;
 when the batch has ended, "Save Listing ..." opens the toolkit's save dialog, whose
 field gets the listing's path typed (its proposed name selected and typed over), and
 Quit ends the program, which must end by itself with status 0. The listing must hold
@@ -77,8 +78,8 @@ class Road(ProgramRoad):
             dlg = self.wait_until("the main dialog", lambda: self.entries("top", lambda t: t.startswith("HVX Tolvane")))[0]
             time.sleep(2.0)
             self.shot("start")
-            # The splash window goes with the first click, which it takes: one on the
-            # dialog's picture in its lower right corner.
+            # The splash window goes with the first click: one on the dialog's picture in
+            # its lower right corner, beside the splash, where a click does nothing else.
             self.click(dlg[2] + dlg[4] * 72 // 100, dlg[3] + dlg[5] * 92 // 100)
             time.sleep(1.0)
             browse = sorted(self.wait_until("the two folder buttons",
@@ -96,6 +97,13 @@ class Road(ProgramRoad):
                           key=lambda e: e[3])
             self.click(*centre(rows[0]))
             self.click(*centre(rows[-1]), modifier=XK.XK_Shift_L)
+            # Then one font clicked again (its name goes into the target name box) and
+            # the whole list taken with Ctrl+A: every font must still go into the target
+            # folder under its own name.
+            self.click(*centre(rows[0]))
+            time.sleep(0.5)
+            self.input.chord(XK.XK_Control_L, XK.XK_a)
+            time.sleep(0.5)
             run = self.wait_for("Check and Correct enabled", "button", "Check and Correct", enabled=True)
             self.shot("selected")
             self.click(*centre(run))
