@@ -181,6 +181,8 @@ MenuItemResource FileMenu(bool font) {
   items.push_back({32871, "P&references..."});
   items.push_back({ID_FILE_PRINT_SETUP, "P&rint Setup..."});
   items.push_back({});
+  items.push_back({ID_FILE_MRU_FILE1, "Recent File"});
+  items.push_back({});
   items.push_back({ID_APP_EXIT, "E&xit"});
   return {0, "&File", items};
 }
