@@ -26,6 +26,7 @@
 #include "quintra_app.h"
 #include "quintra_frames.h"
 #include "quintra_shipped.h"
+#include "toolbar_pictures.h"
 
 namespace {
 using namespace quintra_test;
@@ -217,6 +218,25 @@ TEST_F(QuintraStart, ImportFontOffersTheTargetBesideTheSource) {
   EXPECT_FALSE(d.unexpected);
   EXPECT_EQ(folder, std::filesystem::path(source).parent_path().string());
   EXPECT_EQ(name, "source.be");
+}
+
+// Every button of the main toolbar, the function toolbar and the Tools palette shows a
+// picture of our own (New, Open, Save, Cut, Copy, Paste, Print, About, the context help on
+// the main toolbar), as the buttons of Velmora's bars do.
+TEST_F(QuintraStart, EveryBarButtonShowsAPicture) {
+  Driver d;
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(toolbar_pictures::ExpectPictures(m->m_wndToolBar), 9);
+    EXPECT_EQ(m->m_wndToolBar.GetImageSize(), CSize(16, 15));
+    EXPECT_EQ(toolbar_pictures::ExpectPictures(m->m_wndFunctionBar), 8);
+    EXPECT_EQ(toolbar_pictures::ExpectPictures(m->m_wndToolPalette), 26);
+    Screenshot("quintra_toolbar_pictures.png");
+  });
+  d.Then([] { Quit(); });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
 }
 
 // The File menu's recent files: the fonts opened last, first the latest, kept in the
