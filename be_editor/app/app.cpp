@@ -175,6 +175,7 @@ BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
   quintra::CommandLine cmd;
   quintra::ParseCommandLine(argc, argv, cmd);
   CSplashWnd::EnableSplashScreen(cmd.m_bShowSplash ? TRUE : FALSE);
+  LoadStdProfileSettings(8);
   std::string archives;
   m_bArchiveDialog = Registry().ReadString(kRegistryKey, "ArchiveDialog", archives) && archives == "1" ? 1 : 0;
   // One document type: a BE font (".be") in a font window of cells.
@@ -254,6 +255,7 @@ int CQuintraApp::ExitInstance() {
   CSplashWnd::ReleaseSplashScreen();
   // Writes only what was read: a run that ended before the settings were read leaves
   // the profile as it was.
+  if (m_bSettingsRead) SaveStdProfileSettings();
   SaveSettings();
   FreeSettings();
   return CWinApp::ExitInstance();

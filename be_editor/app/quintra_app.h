@@ -81,7 +81,7 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   BOOL ProcessShellCommand(quintra::CommandLine& cmd);
   // The only way documents are opened: a file that is not there is refused with "This
   // File does not exist!"; any other goes to the framework's document manager.
-  CDocument* OpenDocumentFile(const char* path);
+  CDocument* OpenDocumentFile(const char* path) override;
   // The commands of the application (File New, Open, Import Font, About, Tip of the
   // Day), mapped at construction.
   void MapAppCommands();

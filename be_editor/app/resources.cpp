@@ -2,7 +2,6 @@
 // the main toolbar, the pictures of the function toolbar (bitmap 195) and of the Tools
 // palette (bitmap 186), the splash picture, the bars' templates and the tools' cursors.
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include "afx_dialog.h"
@@ -181,6 +180,8 @@ MenuItemResource FileMenu(bool font) {
   items.push_back({32871, "P&references..."});
   items.push_back({ID_FILE_PRINT_SETUP, "P&rint Setup..."});
   items.push_back({});
+  items.push_back({ID_FILE_MRU_FILE1, "Recent File"});
+  items.push_back({});
   items.push_back({ID_APP_EXIT, "E&xit"});
   return {0, "&File", items};
 }
@@ -325,15 +326,15 @@ void RegisterAcceleratorTable() {
 }
 
 void RegisterBars() {
+  // The main toolbar's buttons, 16 x 15 pictures of our own in the order of its buttons.
   platform::RegisterToolBar({IDR_MAINFRAME,
                              {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, 0xE123, 0xE122, 0xE125,
-                              ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP}});
-  // The main toolbar's buttons show the desktop theme's icons (our letters without one).
-  const std::vector<std::tuple<UINT, const char*, const char*>> icons = {
-      {ID_FILE_NEW, "document-new", "N"},   {ID_FILE_OPEN, "document-open", "O"}, {ID_FILE_SAVE, "document-save", "S"},
-      {0xE123, "edit-cut", "X"},            {0xE122, "edit-copy", "C"},           {0xE125, "edit-paste", "V"},
-      {ID_FILE_PRINT, "document-print", "P"}, {ID_APP_ABOUT, "help-about", "?"},  {ID_CONTEXT_HELP, "help-contextual", "?>"}};
-  for (const auto& [id, theme, letters] : icons) platform::RegisterCommandIcon(id, theme, letters);
+                              ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP},
+                             {editorkit::kStandardPictureWidth, editorkit::kStandardPictureHeight}});
+  editorkit::RegisterStandardStrip(IDR_MAINFRAME,
+                                   {editorkit::kPictureNew, editorkit::kPictureOpen, editorkit::kPictureSave,
+                                    editorkit::kPictureCut, editorkit::kPictureCopy, editorkit::kPicturePaste,
+                                    editorkit::kPicturePrint, editorkit::kPictureAbout, editorkit::kPictureContextHelp});
   // The measurement bar (dialog bar 157) and the character information bar (118).
   platform::RegisterDialogTemplates(
       {{IDD_MEASURE_BAR, "Measurment", WS_CHILD, 0, 0, 330, 12, {{1087, "STATIC", "Measurment", WS_VISIBLE, 2, 2, 326, 8}}}});

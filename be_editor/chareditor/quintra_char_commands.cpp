@@ -10,6 +10,7 @@
 #include "character_header_dlg.h"
 #include "corvex_find.h"
 #include "corvex_selection.h"
+#include "corvex_transform.h"
 #include "editor_frames.h"
 #include "editor_geometry.h"
 #include "editor_layers.h"
@@ -276,6 +277,19 @@ void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       if (tool == ID_TOOL_SHIFT_SMOOTH) Invalidate(TRUE);
       UpdateCoordinateList();
     }
+  } else if (tool == ID_TOOL_BE_BACKGROUND && editorkit::IsArrowKey(key)) {
+    NudgeBackground(key);
+  } else if (tool == ID_TOOL_FIT_TO_GUIDE_LINE && editorkit::IsArrowKey(key)) {
+    // The selected guide line: Up and Down move the horizontal one, Left and Right the
+    // vertical one, by a unit (ten with Shift).
+    const int b = GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+    if ((key == VK_UP || key == VK_DOWN) && m_nSelHorzGuide >= 0)
+      SetHorzGuideLine(m_nSelHorzGuide, static_cast<float>(GetHorzGuideLine(m_nSelHorzGuide) + (key == VK_UP ? b : -b)));
+    if ((key == VK_LEFT || key == VK_RIGHT) && m_nSelVertGuide >= 0)
+      SetVertGuideLine(m_nSelVertGuide, static_cast<float>(GetVertGuideLine(m_nSelVertGuide) + (key == VK_RIGHT ? b : -b)));
+    Invalidate(TRUE);
+  } else if (tool == ID_TOOL_ZOOM && key == VK_SHIFT && !m_bButtonDown) {
+    ::SetCursor(LoadCursor("ZOOMIN"));
   } else if (tool == ID_TOOL_SC_BACKGROUND && key == VK_SHIFT) {
     CRotationDlg dlg(this);
     if (dlg.DoModal() == IDOK) {
@@ -288,6 +302,30 @@ void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     ChooseTool(ID_TOOL_MOVE_SCREEN);
   }
   CBigScrollView::OnKeyDown(key, repeat, flags);
+}
+
+void ViewCharEditor::NudgeBackground(UINT key) {
+  if (m_tracker.m_rect.IsRectEmpty()) return;
+  // The frame moves by a pixel (ten with Shift); the background follows by what that is
+  // in glyph units, at least one unit in the key's direction.
+  const int b = GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+  const int mx = key == VK_LEFT ? -b : key == VK_RIGHT ? b : 0, my = key == VK_UP ? -b : key == VK_DOWN ? b : 0;
+  auto toGlyph = [this](CRect r) {
+    const CPoint lb = ClientToGlyph(CPoint(r.left, r.bottom)), rt = ClientToGlyph(CPoint(r.right, r.top));
+    return CRect(lb.x, rt.y, rt.x, lb.y);
+  };
+  CRect before, after;
+  m_tracker.GetTrueRect(&before);
+  m_tracker.m_rect.OffsetRect(mx, my);
+  m_tracker.GetTrueRect(&after);
+  const CRect from = toGlyph(before), to = toGlyph(after);
+  float dx = static_cast<float>(to.left - from.left), dy = static_cast<float>(to.bottom - from.bottom);
+  if (mx != 0 && dx == 0) dx = mx < 0 ? -1.0f : 1.0f;
+  if (my != 0 && dy == 0) dy = my < 0 ? 1.0f : -1.0f;
+  editorkit::OutlineBackgroundRecord& bg = m_bgQK.m_bShown ? m_bgQK : m_bgBE;
+  Corvex_ScaleShiftSelection(&bg.m_glyph, 1.0f, 1.0f, dx, dy, from.left, from.top, from.right, from.bottom);
+  if (bg.m_nMode < 10) bg.m_nMode += 10;  // placed by hand: not placed again
+  Invalidate(TRUE);
 }
 
 void ViewCharEditor::OnKeyUp(UINT key, UINT repeat, UINT flags) {
@@ -304,6 +342,7 @@ void ViewCharEditor::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     Invalidate(TRUE);
     RefreshCharInfoPreview();
   }
+  if (tool == ID_TOOL_ZOOM) ::SetCursor(LoadCursor("ZOOMOUT"));
   m_nKeyDown = 0;
   if ((key == VK_SPACE || key == 'M') && tool == ID_TOOL_MOVE_SCREEN) {
     const int back = m_nReturnTool >= ID_TOOL_ARROW && m_nReturnTool <= 623 ? m_nReturnTool : ID_TOOL_ARROW;

@@ -462,6 +462,8 @@ int ViewCharEditor::SetVertGuideLine(int i, float x) {
   return editorkit::SetGuideLinePosition(Vertical(), i, x, VerticalGuideShift());
 }
 
+int ViewCharEditor::SetHorzGuideLine(int i, float y) { return editorkit::SetGuideLinePosition(Horizontal(), i, y, 0); }
+
 int ViewCharEditor::AddHorzGuideLine(int y) { return editorkit::AddGuideLine(Horizontal(), y, 0); }
 
 int ViewCharEditor::AddVertGuideLine(int x) { return editorkit::AddGuideLine(Vertical(), x, VerticalGuideShift()); }

@@ -160,6 +160,9 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   int GetVertGuideLine(int i);
   int GetHorzGuideLine(int i);
   int SetVertGuideLine(int i, float x);
+  int SetHorzGuideLine(int i, float y);
+  // An arrow key with the BE background tool: the frame and the background move.
+  void NudgeBackground(UINT key);
   int AddHorzGuideLine(int y);
   int AddVertGuideLine(int x);
   void DeleteHorzGuideLine(int i);

@@ -68,6 +68,18 @@ const StripImage* ToolPictures();
 constexpr int kDisplayPictureCount = 9;
 const StripImage* DisplayPictures();
 
+// The pictures of the standard tool bar's commands, 16 x 15 pixels each: File New, Open,
+// Save, Cut, Copy, Paste, Print, About and the context help.
+constexpr int kStandardPictureWidth = 16, kStandardPictureHeight = 15;
+enum StandardPicture {
+  kPictureNew, kPictureOpen, kPictureSave, kPictureCut, kPictureCopy, kPicturePaste, kPicturePrint, kPictureAbout,
+  kPictureContextHelp, kStandardPictureCount
+};
+const StripImage* StandardPictures();
+
 // Registers bitmap id as a strip of count images of width x height on the button face.
 void RegisterStrip(UINT id, int width, int height, const StripImage* images, int count);
+// Registers bitmap id as the strip of the standard pictures given, in their order (the
+// order of the bar's buttons).
+void RegisterStandardStrip(UINT id, std::initializer_list<StandardPicture> pictures);
 }  // namespace editorkit

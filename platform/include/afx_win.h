@@ -119,6 +119,7 @@ HDROP MakeDrop(const std::vector<std::string>& paths);  // as a drop on a window
 
 class CWnd;
 class CDataExchange;
+class CDocument;
 
 constexpr int SB_HORZ = 0, SB_VERT = 1;
 constexpr UINT SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOACTIVATE = 0x10,
@@ -435,6 +436,16 @@ class CWinApp : public CCmdTarget {
   BOOL ReleaseProfile();
   // The program's icon resource of that id (null when there is none).
   HICON LoadIcon(UINT id) const;
+  // The recent-file list of the File menus: its length and paths read from the profile
+  // (section "Recent File List", keys File1, File2 ...); a path opened or saved under
+  // goes first; written back when it changed. Without a load the program keeps none.
+  void LoadStdProfileSettings(UINT maxMRU = 4);
+  void AddToRecentFileList(const char* path);
+  BOOL SaveStdProfileSettings();
+  const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+  // Opens a document by its path (the road of the recent-file list); the default hands
+  // it to the document manager.
+  virtual CDocument* OpenDocumentFile(const char* path);
 
   CString m_strAppName;
   const char* m_pszAppName;
@@ -443,8 +454,12 @@ class CWinApp : public CCmdTarget {
   CWnd* m_pMainWnd = nullptr;
 
  private:
+  void OpenRecentFile(size_t index);
   std::unique_ptr<platform::ProgramProfile> m_profile;
   CString m_strProfilePath, m_strExeName;
+  std::vector<std::string> m_recentFiles;
+  UINT m_nMaxRecentFiles = 0;
+  bool m_bRecentFilesChanged = false;
 };
 
 // System metrics (the toolkit's style and screen).

@@ -166,7 +166,7 @@ class CVelmoraApp : public CWinApp, public editorkit::RasterTables {
 
   // Opens a font by path: refused with the file-error message when the file cannot be
   // opened for exclusive writing (missing, read-only, or open elsewhere).
-  CDocument* OpenDocumentFile(const char* path);
+  CDocument* OpenDocumentFile(const char* path) override;
   void OnFileOpen();
   // File>Import Font: a TrueType or OpenType font into a new QK font (numbered through
   // "korrinotf.cha", with its KFM and TFM files beside it), which is then opened.

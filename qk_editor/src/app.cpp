@@ -99,6 +99,7 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::CommandLineInfo cmd;
   platform::ParseCommandLine(argc, argv, cmd);
   CSplashWnd::EnableSplashScreen(cmd.m_bShowSplash ? TRUE : FALSE);
+  LoadStdProfileSettings(8);
   auto* main = new CMainFrame;
   if (!main->LoadFrame(IDR_MAINFRAME)) {
     delete main;
@@ -137,7 +138,10 @@ BOOL CVelmoraApp::PreTranslateMessage(MSG* msg) {
 
 int CVelmoraApp::ExitInstance() {
   CSplashWnd::ReleaseSplashScreen();
-  if (m_bSettingsRead) SaveSettings();
+  if (m_bSettingsRead) {
+    SaveStdProfileSettings();
+    SaveSettings();
+  }
   FreeHandle(&m_horzGuideLines.m_hLines);
   FreeHandle(&m_vertGuideLines.m_hLines);
   m_horzGuideLines.m_nCount = m_vertGuideLines.m_nCount = 0;

@@ -4,6 +4,8 @@
 // an "H", every outline they leave checked by Shapely.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "quintra_view.h"
 #include "real_ui_driver.h"
 #include "scoped_temp_dir.h"
+#include "splash_wnd.h"
 
 namespace {
 using mouse_driver::GlyphPoints;
@@ -307,6 +310,101 @@ TEST_F(QuintraTools, FitPointToGuideLines) {
     EXPECT_EQ(ed->m_nSelHorzGuide, hl);
     EXPECT_EQ(ed->m_nSelVertGuide, -1);
     (void)vl;
+  });
+}
+
+// The editor takes the keys: the splash window is gone (it takes the first key while it
+// is up) and the editor has the focus.
+void KeysTo(ViewCharEditor* ed) {
+  if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+  ed->SetFocus();
+  platform::PumpFor(10);
+}
+// Keys as the keyboard gives them to the editor's window.
+void Press(ViewCharEditor* ed, Qt::Key key, int times = 1) {
+  for (int i = 0; i < times; ++i) QTest::keyClick(quintra_test::Widget(*ed), key);
+}
+void WithShift(ViewCharEditor* ed, const std::function<void()>& keys) {
+  QWidget* w = quintra_test::Widget(*ed);
+  QTest::keyPress(w, Qt::Key_Shift);
+  keys();
+  QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier);
+}
+
+// With "Fit point to guideline" the arrow keys move the selected guide lines: Up and
+// Down the horizontal one, Left and Right the vertical one, by 1 (10 with Shift).
+TEST_F(QuintraTools, ArrowKeysMoveTheSelectedGuideLines) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_FIT_TO_GUIDE_LINE);
+    ViewCharEditor* ed = h.ed;
+    const GlyphPoints o = h.P();
+    h.Click(h.AtPoint(2));  // a vertical line at the point's x, selected
+    h.flags = MK_CONTROL;
+    h.Click(h.AtPoint(2));  // a horizontal one at its y, selected
+    h.flags = 0;
+    ASSERT_GE(ed->m_nSelVertGuide, 0);
+    ASSERT_GE(ed->m_nSelHorzGuide, 0);
+    const int x = ed->GetVertGuideLine(ed->m_nSelVertGuide), y = ed->GetHorzGuideLine(ed->m_nSelHorzGuide);
+    EXPECT_EQ(x, static_cast<int>(o.x[2]));
+    EXPECT_EQ(y, static_cast<int>(o.y[2]));
+    KeysTo(ed);
+    WithShift(ed, [&] { Press(ed, Qt::Key_Up, 3); });
+    Press(ed, Qt::Key_Down);
+    Press(ed, Qt::Key_Left, 2);
+    WithShift(ed, [&] { Press(ed, Qt::Key_Right); });
+    EXPECT_EQ(ed->GetHorzGuideLine(ed->m_nSelHorzGuide), y + 30 - 1);
+    EXPECT_EQ(ed->GetVertGuideLine(ed->m_nSelVertGuide), x - 2 + 10);
+    EXPECT_EQ(h.P(), o) << "the points stay";
+    // Without a selected line the keys move nothing.
+    ed->m_nSelHorzGuide = -1;
+    const int hy = ed->GetHorzGuideLine(0);
+    Press(ed, Qt::Key_Up);
+    EXPECT_EQ(ed->GetHorzGuideLine(0), hy);
+  });
+}
+
+// With "Scale/Shift BE background" the arrow keys move the framed background (at least
+// a glyph unit a key, more with Shift), not the character.
+TEST_F(QuintraTools, ArrowKeysMoveTheBeBackground) {
+  RunOn('o', [&](Hand& h) {
+    ViewCharEditor* ed = h.ed;
+    ed->m_bgBE.m_glyph.CopyFrom(ed->m_CharData);
+    ed->m_bgBE.m_bShown = 1;
+    ed->m_bgBE.m_nMode = 0;
+    const GlyphPoints o = h.P();
+    h.Tool(quintra::ID_TOOL_BE_BACKGROUND);
+    ASSERT_FALSE(ed->m_tracker.m_rect.IsRectEmpty());
+    const CRect frame = ed->m_tracker.m_rect;
+    KeysTo(ed);
+    Press(ed, Qt::Key_Right);
+    GlyphPoints b = PointsOf(ed->m_bgBE.m_glyph);
+    ASSERT_EQ(b.x.size(), o.x.size());
+    const float dx = b.x[0] - o.x[0];
+    EXPECT_GE(dx, 1.0f);
+    for (size_t i = 0; i < o.x.size(); ++i) {
+      EXPECT_NEAR(b.x[i] - o.x[i], dx, 0.01f) << i;
+      EXPECT_NEAR(b.y[i], o.y[i], 0.01f) << i;
+    }
+    WithShift(ed, [&] { Press(ed, Qt::Key_Up); });
+    b = PointsOf(ed->m_bgBE.m_glyph);
+    EXPECT_GE(b.y[0] - o.y[0], 1.0f) << "Up moves it up";
+    EXPECT_EQ(ed->m_tracker.m_rect, CRect(frame.left + 1, frame.top - 10, frame.right + 1, frame.bottom - 10));
+    EXPECT_GE(ed->m_bgBE.m_nMode, 10) << "placed by hand";
+    EXPECT_EQ(h.P(), o) << "the character stays";
+  });
+}
+
+// The Zoom tool shows the zoom-in cursor while Shift is held, the zoom-out one after.
+TEST_F(QuintraTools, ZoomCursorFollowsShift) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_ZOOM);
+    ViewCharEditor* ed = h.ed;
+    KeysTo(ed);
+    QWidget* w = quintra_test::Widget(*ed);
+    QTest::keyPress(w, Qt::Key_Shift);
+    EXPECT_EQ(GetCursor(), LoadCursor("ZOOMIN"));
+    QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(GetCursor(), LoadCursor("ZOOMOUT"));
   });
 }
 

@@ -233,7 +233,12 @@ struct QuintraStart : ::testing::Test {
     driver.Start();
     return quintra::RunProgram(static_cast<int>(argv.size()), argv.data());
   }
+  // Ends the program; the test's edits are not kept (the editors close without their
+  // save question).
   static void Quit() {
+    if (CQuintraApp* app = QuintraApp())
+      for (CFrameWnd* f : app->m_charFrameList)
+        if (auto* e = dynamic_cast<quintra::ViewCharEditor*>(f->GetActiveView())) e->m_bModified = 0;
     if (quintra::CMainFrame* m = Main()) m->OnClose();
   }
   static void Screenshot(const char* name) {

@@ -26,6 +26,7 @@
 #include "quintra_app.h"
 #include "quintra_frames.h"
 #include "quintra_shipped.h"
+#include "toolbar_pictures.h"
 
 namespace {
 using namespace quintra_test;
@@ -217,6 +218,90 @@ TEST_F(QuintraStart, ImportFontOffersTheTargetBesideTheSource) {
   EXPECT_FALSE(d.unexpected);
   EXPECT_EQ(folder, std::filesystem::path(source).parent_path().string());
   EXPECT_EQ(name, "source.be");
+}
+
+// Every button of the main toolbar, the function toolbar and the Tools palette shows a
+// picture of our own (New, Open, Save, Cut, Copy, Paste, Print, About, the context help on
+// the main toolbar), as the buttons of Velmora's bars do.
+TEST_F(QuintraStart, EveryBarButtonShowsAPicture) {
+  Driver d;
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(toolbar_pictures::ExpectPictures(m->m_wndToolBar), 9);
+    EXPECT_EQ(m->m_wndToolBar.GetImageSize(), CSize(16, 15));
+    EXPECT_EQ(toolbar_pictures::ExpectPictures(m->m_wndFunctionBar), 8);
+    EXPECT_EQ(toolbar_pictures::ExpectPictures(m->m_wndToolPalette), 26);
+    Screenshot("quintra_toolbar_pictures.png");
+  });
+  d.Then([] { Quit(); });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+}
+
+// The File menu's recent files: the fonts opened last, first the latest, kept in the
+// profile for the next run, where choosing one opens it again; one that went missing is
+// told and leaves the list.
+TEST_F(QuintraStart, RecentFilesAreKeptInTheProfileAndOpenAgain) {
+  ScopedTempDir fonts;
+  const std::string a = fonts / "a.be", b = fonts / "b.be";
+  ASSERT_TRUE(be_fonts::Make(a, be_fonts::Shapes({65})));
+  ASSERT_TRUE(be_fonts::Make(b, be_fonts::Shapes({66})));
+  // The entries of the File menu as it opens: text and command.
+  auto entries = [] {
+    std::vector<std::pair<std::string, UINT>> out;
+    QMenu* file = MenuOf(Widget(*Main()), "&File");
+    if (!file) return out;
+    emit file->aboutToShow();
+    for (QAction* a : file->actions())
+      if (a->data().toUInt() >= ID_FILE_MRU_FILE1 && a->data().toUInt() < ID_FILE_MRU_FILE1 + 16)
+        out.push_back({a->text().toStdString(), a->data().toUInt()});
+    return out;
+  };
+  using Entries = std::vector<std::pair<std::string, UINT>>;
+  Entries first, second, third;
+  {
+    Driver d;
+    d.Then([&] {
+      first = entries();
+      OpenFont(a);
+      OpenFont(b);
+    });
+    d.Then([] { Quit(); });
+    EXPECT_EQ(RunShipped({}, d), 0);
+    EXPECT_FALSE(d.unexpected);
+  }
+  EXPECT_EQ(first, (Entries{{"Recent File", ID_FILE_MRU_FILE1}}));
+  const std::string ini = ReadWholeFile(home.korrin() + "Quintra.ini");
+  EXPECT_NE(ini.find("[Recent File List]\nFile1=" + b + "\nFile2=" + a + "\n"), std::string::npos) << ini;
+  {
+    Driver d;
+    d.Then([&] {
+      second = entries();
+      ASSERT_EQ(second.size(), 2u);
+      Main()->ExecuteCommand(second[1].second);  // a again
+      platform::PumpFor(10);
+      ASSERT_EQ(Documents().size(), 1u);
+      EXPECT_EQ(Documents()[0]->GetPathName().str(), a);
+      std::filesystem::remove(b);
+      third = entries();
+      ASSERT_EQ(third.size(), 2u);
+      d.Answer_(PressKey(Qt::Key_Return));
+      Main()->ExecuteCommand(third[1].second);  // b, now missing
+    });
+    d.Then([&] {
+      EXPECT_EQ(entries(), (Entries{{"&1 " + a, ID_FILE_MRU_FILE1}}));
+      Quit();
+    });
+    EXPECT_EQ(RunShipped({}, d), 0);
+    EXPECT_FALSE(d.unexpected);
+    ASSERT_EQ(d.seen.size(), 1u);
+    EXPECT_EQ(d.seen[0].text, "This File does not exist! \"" + b + "\"");
+  }
+  EXPECT_EQ(second, (Entries{{"&1 " + b, ID_FILE_MRU_FILE1}, {"&2 " + a, ID_FILE_MRU_FILE1 + 1}}));
+  EXPECT_EQ(third, (Entries{{"&1 " + a, ID_FILE_MRU_FILE1}, {"&2 " + b, ID_FILE_MRU_FILE1 + 1}}));
+  const std::string after = ReadWholeFile(home.korrin() + "Quintra.ini");
+  EXPECT_NE(after.find("[Recent File List]\nFile1=" + a + "\nFile2=\n"), std::string::npos) << after;
 }
 
 // File>Print Setup (Ctrl+Shift+P) shows the printer selection; its choice becomes the

@@ -415,7 +415,9 @@ TEST_F(BatchWindowTest, ARunIsSavedOnceAndASaveThatFailsIsToldAndLeavesTheFile) 
     record_file::fail_writes_after(-1);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_NE(ui.shown[0].text.find("could not be written into " + font), std::string::npos) << ui.shown[0].text;
-    EXPECT_NE(ui.shown[0].text.find("(12 characters were not written: "), std::string::npos) << ui.shown[0].text;
+    EXPECT_NE(ui.shown[0].text.find("(12 characters were not written: 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71.)"),
+              std::string::npos)
+        << ui.shown[0].text;
   }
   EXPECT_EQ(Slurp(font), bytes);
   EXPECT_EQ(Get(64).p, before.p);

@@ -17,6 +17,7 @@
 
 #include "afx_ctrl.h"
 #include "font_admin.h"
+#include "toolbar_pictures.h"
 #include "velmora_fixture.h"
 #include "velmora_fonts.h"
 
@@ -346,33 +347,8 @@ TEST_F(FrameTest, SplashIsCentredOnTheFrameAndADialogInFrontGetsTheKey) {
 TEST_F(FrameTest, ToolbarButtonsShowIconsWithTheirTextsAsToolTips) {
   Start();
   for (CToolBar* bar : {static_cast<CToolBar*>(&main->m_wndToolBar), &main->m_wndDisplayBar,
-                        static_cast<CToolBar*>(&main->m_wndToolPalette)}) {
-    auto* tb = qobject_cast<QToolBar*>(reinterpret_cast<QWidget*>(bar->m_hWnd));
-    ASSERT_NE(tb, nullptr);
-    EXPECT_EQ(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    int buttons = 0;
-    // A bar in rows (the palette) holds its buttons in the rows' widget.
-    QList<QAction*> actions = tb->actions();
-    for (QWidget* rows : tb->findChildren<QWidget*>("korrin_button_rows")) actions += rows->actions();
-    const QSize size = tb->iconSize();
-    for (QAction* a : actions) {
-      if (a->isSeparator() || a->property("korrin_rows").toBool()) continue;
-      ++buttons;
-      SCOPED_TRACE(a->toolTip().toStdString());
-      EXPECT_FALSE(a->icon().isNull());
-      EXPECT_FALSE(a->toolTip().isEmpty());
-      EXPECT_FALSE(a->property("korrin_letters_icon").toBool()) << "an image, not letters";
-      // Drawn at twice the size for device pixel ratio 2, not the single image enlarged.
-      const QImage one = a->icon().pixmap(size, 1.0).toImage(), two = a->icon().pixmap(size, 2.0).toImage();
-      ASSERT_EQ(two.size(), size * 2);
-      EXPECT_NE(two, one.scaled(size * 2)) << "sharp at ratio 2";
-      int ink = 0;
-      for (int y = 0; y < two.height(); ++y)
-        for (int x = 0; x < two.width(); ++x) ink += qAlpha(two.pixel(x, y)) > 0 && (two.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-      EXPECT_GT(ink, 20) << "the image shows something";
-    }
-    EXPECT_GT(buttons, 0);
-  }
+                        static_cast<CToolBar*>(&main->m_wndToolPalette)})
+    EXPECT_GT(toolbar_pictures::ExpectPictures(*bar), 0);
   EXPECT_LE(WindowRect(main->m_wndToolPalette).Width(), 100) << "two columns of icons";
   Screenshot("velmora_toolbar_icons.png");
 }

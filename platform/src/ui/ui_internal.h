@@ -13,6 +13,7 @@ class QMouseEvent;
 class QScrollBar;
 class QToolBar;
 class QAction;
+class QMenu;
 
 #include <functional>
 #include <memory>
@@ -160,5 +161,9 @@ void ApplyPendingTop(QWidget* w);
 int CollateNoCase(const std::string& a, const std::string& b);
 bool PrefixNoCase(const std::string& text, const std::string& prefix);
 bool EqualNoCase(const std::string& a, const std::string& b);
+
+// The application's recent files in a menu that holds the "Recent File" item, as the
+// menu opens (recent_files.cpp); run carries out a chosen entry's command.
+void ShowRecentFiles(QMenu* menu, const std::function<void(UINT)>& run);
 
 }  // namespace platform::ui

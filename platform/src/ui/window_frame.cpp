@@ -814,6 +814,7 @@ void CFrameWnd::FillMenu(QMenu* m, const std::vector<MenuItemResource>& items, b
     m_impl->actions[id] = a;
   }
   QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
+    ShowRecentFiles(m, [this](UINT id) { ExecuteCommand(id); });
     for (QAction* a : m->actions()) {
       if (a->isSeparator() || a->menu()) continue;
       const CCmdUI ui = QueryCommand(a->data().toUInt());
@@ -1464,7 +1465,7 @@ void CDocument::SetTitle(const char* title) {
     if (CFrameWnd* f = v->GetParentFrame()) f->OnUpdateFrameTitle(TRUE);
 }
 
-void CDocument::SetPathName(const char* path, BOOL) {
+void CDocument::SetPathName(const char* path, BOOL addToMRU) {
   std::string p = path ? path : "";
   std::error_code ec;
   if (!p.empty()) {
@@ -1473,6 +1474,8 @@ void CDocument::SetPathName(const char* path, BOOL) {
   }
   m_strPathName = p.c_str();
   SetTitle(std::filesystem::path(p).filename().string().c_str());
+  if (addToMRU && !p.empty())
+    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(p.c_str());
 }
 
 void CDocument::AddView(CView* view) {
