@@ -96,6 +96,28 @@ float dir_at(const float* x, const float* y, int i, float t) {
   return a;
 }
 
+// The tangent angles of one section asked for so far, by their parameter: the gaps of a
+// section's parameter list ask for the direction at a parameter once as the end of one
+// gap and again as the start of the next.
+struct SectionDirections {
+  const float* x;
+  const float* y;
+  int i;
+  float t[4];
+  float angle[4];
+  int used = 0, next = 0;
+  float operator()(float at) {
+    for (int k = 0; k < used; ++k)
+      if (t[k] == at) return angle[k];
+    const float a = dir_at(x, y, i, at);
+    t[next] = at;
+    angle[next] = a;
+    next = (next + 1) % 4;
+    used = std::max(used, next == 0 ? 4 : next);
+    return a;
+  }
+};
+
 bool inflection(const float* x, const float* y, int i, float& t) {
   int found = 0;
   bezier_inflection_(x, y, i, found, t);
@@ -226,9 +248,10 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
         }
         continue;
       }
+      SectionDirections dir{X, Y, i, {}, {}};
       float tI = 0;
       const bool infl = inflection(X, Y, i, tI);
-      const float dirI = infl ? dir_at(X, Y, i, tI) : 0.0f;
+      const float dirI = infl ? dir(tI) : 0.0f;
       const float angIn = i > first ? ang(i, i) : ang(last, first);
       short kindI;
       if (i == first)
@@ -243,7 +266,7 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
       const bool next_bezier = next + 1 <= last && ctrl(next + 1) && next + 3 <= last;
       float tNext = 0;
       bool inflNext = next_bezier && inflection(X, Y, next, tNext);
-      const float dirS = dir_at(X, Y, i, 0), dirE = dir_at(X, Y, i, 1);
+      const float dirS = dir(0), dirE = dir(1);
       ParamList list{{}, v.list_capacity};
       int m = 0;
       const bool straight_s =
@@ -293,20 +316,20 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
           if (k == 1 && !list.t.empty()) {
             const float t1 = list.t[0];
             if (t1 > gap) {
-              const float d = angle_diff_(dir_at(X, Y, i, t1), dirS);
+              const float d = angle_diff_(dir(t1), dirS);
               list.insert(0, search(X, Y, i, 0, t1, d, dirS + d / 2));
             }
           } else if (k <= list.t.size()) {
             const float a = list.t[k - 2], b = list.t[k - 1];
             if (b - a > gap) {
-              const float da = dir_at(X, Y, i, a);
-              const float d = angle_diff_(dir_at(X, Y, i, b), da);
+              const float da = dir(a);
+              const float d = angle_diff_(dir(b), da);
               list.insert(k - 1, search(X, Y, i, a, b, d, da + d / 2));
             }
           } else if (!list.t.empty()) {
             const float a = list.t.back();
             if (a < 1 - gap) {
-              const float da = dir_at(X, Y, i, a);
+              const float da = dir(a);
               const float d = angle_diff_(dirE, da);
               list.append(search(X, Y, i, a, 1, d, da + d / 2));
             }
@@ -520,7 +543,12 @@ void bezier_param_for_angle_(const float* x, const float* y, const int& i, float
   // more than 0.0075 in the sine of the angle between them, so neither within the
   // tolerance of 0.005 nor near a half turn) the side follows from the cross product
   // alone; only near the target is the folded angle difference itself taken.
+  // Where the tangent lies on the target's side and within 0.0045 of it in the sine, the
+  // folded difference is below 0.005 whatever its rounding (the folding's own constants
+  // and the float angles stray by less than 1e-5 for targets within a few turns): the
+  // search ends there without the angle.
   const double ux = std::cos(double(target)), uy = std::sin(double(target));
+  const bool near_ends = std::fabs(target) < 20;
   for (int n = 1;; ++n) {
     t = (lo + hi) / 2;
     if (n > 1000) return;
@@ -531,7 +559,9 @@ void bezier_param_for_angle_(const float* x, const float* y, const int& i, float
     if (length > 0 && std::fabs(cross) > 0.0075 * length) {
       d = cross > 0 ? 1.0f : -1.0f;
     } else {
-      d = angle_diff_(dir_at(x, y, i, t), target);
+      if (near_ends && length > 0 && ux * vx + uy * vy > 0 && std::fabs(cross) < 0.0045 * length) return;
+      // the direction bezier_tangent_angle_ gives for this tangent
+      d = angle_diff_(static_cast<float>(std::atan2(vy, vx)), target);
       if (std::fabs(d) < 0.005f) return;
     }
     const float lo0 = lo, hi0 = hi;

@@ -377,35 +377,6 @@ void bezier_tangent_angle_(const float* x, const float* y, const int& i, const f
   angle = static_cast<float>(std::atan2(dy, dx));
 }
 
-void bezier_tangent_vector_(const float* x, const float* y, const int& i, const float& t,
-                            double& dx, double& dy) {
-  const float* X = x + i - 1;
-  const float* Y = y + i - 1;
-  if (t == 0) {
-    if (X[1] == X[0] && Y[1] == Y[0]) {
-      dx = X[2] - X[0];
-      dy = Y[2] - Y[0];
-    } else {
-      dx = X[1] - X[0];
-      dy = Y[1] - Y[0];
-    }
-  } else if (t == 1) {
-    if (X[3] == X[2] && Y[3] == Y[2]) {
-      dx = X[3] - X[1];
-      dy = Y[3] - Y[1];
-    } else {
-      dx = X[3] - X[2];
-      dy = Y[3] - Y[2];
-    }
-  } else {
-    const double tt = t, u = 1 - tt;
-    const double c0 = -3 * u * u, c1 = 3 * (1 - 4 * tt + 3 * tt * tt),
-                 c2 = 3 * (2 * tt - 3 * tt * tt), c3 = 3 * tt * tt;
-    dx = c0 * X[0] + c1 * X[1] + c2 * X[2] + c3 * X[3];
-    dy = c0 * Y[0] + c1 * Y[1] + c2 * Y[2] + c3 * Y[3];
-  }
-}
-
 void bezier_length_(const float* x, const float* y, const int& i, float& length) {
   double sum = 0;
   float px = x[i - 1], py = y[i - 1];

@@ -421,7 +421,7 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
         t[matched] = t1;
         worst2 = std::max(worst2, d2);
         k += n - 1;
-        point_run = std::min(point_run * 2, 256);
+        point_run = std::min(point_run * 2, 32);
         continue;
       }
       point_run = std::max(point_run / 2, 4);
@@ -523,7 +523,7 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
       if (room > 0 && pause == 0 && n >= 4 && j < b) {
         if (run_within(j, s, n)) {
           s += n - 1;
-          run = std::min(run * 2, 256);
+          run = std::min(run * 2, 32);
           // On to the segment that holds the run's end as seen along the polyline.
           const double ex = ((x3 * at(s) + x2) * at(s) + x1) * at(s) + x0;
           const double ey = ((y3 * at(s) + y2) * at(s) + y1) * at(s) + y0;
