@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -6,11 +8,16 @@
 #include "splash_wnd.h"
 #include "string_table.h"
 #include "tolvane.h"
+#include "win_files.h"
 #include "zvx_archive.h"
 
 IMPLEMENT_DYNAMIC(CTolvaneDlg, CZVXBaseDlg)
 
 using namespace tolvane;
+
+namespace {
+constexpr const char* kTargetHeld = "cannot be written: another program holds it";
+}  // namespace
 
 CTolvaneDlg::CTolvaneDlg(CWnd* parent) : CZVXBaseDlg(IDD_TOLVANE, parent) {
   m_nAboutMenuId = 138;
@@ -208,6 +215,18 @@ void CTolvaneDlg::SetLogMessages() {
 int CTolvaneDlg::ProcessFile() {
   int result = 0;
   const int correct = m_bCorrectingBatch;
+  // A target that cannot be written is found before its font is checked.
+  if (correct) {
+    CString dir, title, ext;
+    DlgUtil::SplitPath(m_strOutput, dir, title, ext);
+    const char* why = HeldByWriter(m_strOutput)                                       ? kTargetHeld
+                      : !dir.IsEmpty() && ::access(dir.GetString(), W_OK | X_OK) != 0 ? TargetFault(ERROR_ACCESS_DENIED)
+                                                                                      : nullptr;
+    if (why) {
+      WriteTargetFault(m_strOutput, why);
+      return 999;
+    }
+  }
   const CString working = WorkingFile();
   CheckFont(QKInForce(), m_strInput, working, m_strOutput, m_strLayoutFile, correct, &result);
   if (result != 0) {
@@ -215,6 +234,7 @@ int CTolvaneDlg::ProcessFile() {
   } else if (correct) {
     if (HeldByWriter(m_strOutput)) {
       WriteMessage(EntryText(kCopyFailedLine, working, m_strOutput), 1);
+      WriteTargetFault(m_strOutput, kTargetHeld);
       result = 999;
     } else if (!CopyFileA(working, m_strOutput, FALSE)) {
       result = 999;

@@ -325,7 +325,11 @@ TEST_F(Batch, ATargetThatCannotBeReplacedKeepsItsOldFont) {
     SelectSources();
     ASSERT_TRUE(Click(IDOK));
     if (!root) {
-      EXPECT_EQ(CountListed("*** error: unable to copy file "), 2);
+      // Found before the font is checked, with its cause.
+      for (const char* name : {"a.be", "b.be"})
+        EXPECT_TRUE(Listed("*** error: \"" + locked + "/" + name + "\" cannot be written: it or its folder is read-only ***"))
+            << name;
+      EXPECT_EQ(CountListed("* em-square is "), 0) << "no font checked for a target it cannot write";
       EXPECT_EQ(CountListed("*** error : processing failed ***"), 2);
     }
   });
@@ -341,7 +345,7 @@ TEST_F(Batch, ATargetThatCannotBeReplacedKeepsItsOldFont) {
     Folders(source, target);
     SelectSources();
     ASSERT_TRUE(Click(IDOK));
-    EXPECT_EQ(CountListed("*** error: unable to copy file "), 1);
+    EXPECT_TRUE(Listed("*** error: \"" + held + "\" cannot be written: another program holds it ***"));
   });
   ::close(fd);
   EXPECT_EQ(Bytes(held), "old");
