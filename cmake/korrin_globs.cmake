@@ -91,3 +91,17 @@ macro(korrin_road_tools var)
     set(${var} /usr/bin/python3)
   endif()
 endmacro()
+
+# korrin_first_click_road(<test> <program target> <title> <button>): the program started on
+# an Xvfb display with its splash window over its main window; one click on the visible
+# button (the desktop's own input) must end it (tests/support/first_click_road.py).
+function(korrin_first_click_road test target title button)
+  korrin_road_tools(_py)
+  if(KORRIN_XVFB AND TARGET ${target})
+    add_test(NAME ${test}
+             COMMAND ${_py} ${CMAKE_SOURCE_DIR}/tests/support/first_click_road.py
+                     --program $<TARGET_FILE:${target}> --title ${title} --button ${button}
+                     --prefix ${test} --out ${CMAKE_BINARY_DIR}/road_output)
+    set_tests_properties(${test} PROPERTIES LABELS "outside;gui" TIMEOUT 300 SKIP_RETURN_CODE 77)
+  endif()
+endfunction()

@@ -10,6 +10,7 @@
 #include "installed_engines.h"
 #include "kerbol.h"
 #include "open_probe.h"
+#include "afx_print.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -140,6 +141,7 @@ CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) {
   g_quintra = this;
   editorkit::InstallModel(&m_model);
   MapAppCommands();
+  MapCommand(ID_FILE_PRINT_SETUP, 0, [] { platform::FilePrintSetup(); });
   MapCommand(ID_APP_EXIT, 0, [this] {
     if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
   });
@@ -216,8 +218,12 @@ BOOL CQuintraApp::ProcessShellCommand(quintra::CommandLine& cmd) {
       return TRUE;
     case platform::CommandLineInfo::FilePrint: {
       // Printing from the shell: the font opened with the main window hidden, printed
-      // without a dialog, and the run ends (no setting is read, none is written).
+      // without a dialog, and the run ends.
       if (main) main->ShowWindow(SW_HIDE);
+      // The sheets are those of File>Print: the profile's print options and colours are
+      // read for them, but a run that only prints never writes the profile.
+      LoadSettings();
+      m_bSettingsRead = false;
       m_pCmdInfo = &cmd;
       if (OpenDocumentFile(cmd.m_strFileName.c_str()) && main) main->ExecuteCommand(ID_FILE_PRINT_DIRECT);
       m_pCmdInfo = nullptr;
@@ -231,7 +237,8 @@ BOOL CQuintraApp::ProcessShellCommand(quintra::CommandLine& cmd) {
 CDocument* CQuintraApp::OpenDocumentFile(const char* path) {
   if (!path || !*path) return nullptr;
   if (editorkit::ProbeForWriting(path) == editorkit::WriteProbe::Missing) {
-    AfxMessageBox(AfxLoadString(quintra::IDS_FILE_DOES_NOT_EXIST), MB_OK);
+    // The message, a blank and the path in double quotes.
+    AfxMessageBox(AfxLoadString(quintra::IDS_FILE_DOES_NOT_EXIST) + " \"" + path + "\"", MB_OK);
     return nullptr;
   }
   // A file that is there (or refused for another reason) goes to the document manager.

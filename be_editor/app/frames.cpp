@@ -7,6 +7,7 @@
 
 #include "afx_dialog.h"
 #include "quintra_app.h"
+#include "quintra_doc.h"
 #include "quintra_frames.h"
 #include "splash_wnd.h"
 #include "string_table.h"
@@ -130,11 +131,31 @@ void CMainFrame::OnUpdateCommand111(CCmdUI* ui) { SetClockPane(ui, m_nDatePane, 
 
 void CMainFrame::OnUpdateCommand112(CCmdUI* ui) { SetClockPane(ui, m_nTimePane, ClockTimeText(m_localTime())); }
 
+BOOL CMainFrame::CloseEditorsOf(CDocument* doc) {
+  CQuintraApp* app = QuintraApp();
+  auto* font = dynamic_cast<CQuintraDoc*>(doc);
+  if (!app || !font) return TRUE;
+  font->m_bCloseAll = 1;
+  font->m_bCloseAccepted = 1;
+  std::vector<CFrameWnd*> editors;
+  for (CFrameWnd* frame : app->m_charFrameList)
+    if (CView* v = frame->GetActiveView(); v && v->GetDocument() == doc) editors.push_back(frame);
+  // A frame that stays open (Cancel, or a character that could not be written) stops.
+  for (CFrameWnd* frame : editors) {
+    frame->OnClose();
+    if (!font->m_bCloseAccepted) return FALSE;
+  }
+  return TRUE;
+}
+
 void CMainFrame::OnInitMenu() { AddTipToHelpMenu(); }
 
 void CMainFrame::OnClose() {
-  // Each font asks about its changes; a Cancel keeps it and the later fonts open.
+  // Each font asks about its changes, first about every changed character of its open
+  // editors (each editor's own save question), then about the font; a Cancel keeps it
+  // and the later fonts open.
   const bool all = CloseFontsOneByOne([](CDocument* doc) {
+    if (!CloseEditorsOf(doc)) return false;
     if (!doc->SaveModified()) return false;
     doc->OnCloseDocument();
     return true;
@@ -158,9 +179,8 @@ BOOL CChildFrame::PreCreateWindow(CSize& size) {
 }
 
 int CChildFrame::OnCreate() {
+  // At the top left corner of the MDI area, or cascaded from the last font window.
   if (CFontFrame::OnCreate() == -1) return -1;
-  // At the top left corner of the MDI area.
-  MoveWindow(0, 0, m_initialSize.cx, m_initialSize.cy);
   if (auto* main = dynamic_cast<CMainFrame*>(GetMDIFrame())) main->m_wndCharInfoBar.UpdateCharInfo();
   return 0;
 }

@@ -27,6 +27,10 @@ class QuintraModel : public editorkit::FontModel {
   const char* FontViewClass() const override { return "CQuintraView"; }
   const char* CharEditorClass() const override { return "ViewCharEditor"; }
   UINT ResetViewCommand() const override;
+  // The font window's strip of 130 pixels.
+  int FontStripWidth() const override { return 130; }
+  int MeasureTextControl() const override;
+  std::string StandardLayoutFile() const override { return "quintra.cha"; }
   UINT HelpMenuString() const override;
   UINT TipMenuString() const override;
   UINT TipCommand() const override;

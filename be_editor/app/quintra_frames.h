@@ -43,6 +43,9 @@ class CMainFrame : public CEditorMainFrame {
   void OnInitMenu() override;
   // Closes the fonts one by one, then the program; a cancelled close keeps it running.
   void OnClose() override;
+  // The close of every character editor open on the font, each with its save question;
+  // FALSE when one stays open (the font's close was cancelled).
+  static BOOL CloseEditorsOf(CDocument* doc);
 
   // Appends the date and time panes to the indicators, starts the clock's timer and
   // sets the panes; the last argument is not used.

@@ -35,8 +35,6 @@ bool SectionKeyHeld() {
          editorkit::KeyInKeyboardState(0xBF);
 }
 
-bool IsArrowTool(int tool) { return tool == ID_TOOL_ARROW || tool == ID_TOOL_SHIFT_SMOOTH; }
-
 }  // namespace
 
 // ------------------------------------------------------------------ the tables

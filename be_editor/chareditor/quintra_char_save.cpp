@@ -326,6 +326,9 @@ void ViewCharEditor::OnExportEPSFile() {
 
 void ViewCharEditor::OnFunctionsSetText() {
   if (!editorkit::GetSetTextDialog()) return;
+  // The undo state is stored whatever follows; a cancelled dialog leaves the character,
+  // and whether it counts as changed, as they were.
+  const int wasModified = m_bModified;
   SaveUndoState();
   editorkit::SetTextStart start;
   if (CQuintraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
@@ -336,7 +339,10 @@ void ViewCharEditor::OnFunctionsSetText() {
                                                   m_strSetText = c.text.c_str();
                                                   if (CQuintraApp* app = QuintraApp()) app->SetCharListPath(c.chaFile);
                                                 });
-  if (!set) return;
+  if (!set) {
+    m_bModified = wasModified;
+    return;
+  }
   Invalidate(TRUE);
   RefreshCharInfoPreview();
 }

@@ -9,6 +9,7 @@
 #include "metrics_table_dlg.h"
 #include "metrics_window.h"
 #include "quintra_app.h"
+#include "quintra_char_editor.h"
 #include "quintra_doc.h"
 #include "quintra_frames.h"
 #include "quintra_resources.h"
@@ -22,6 +23,8 @@ void quintra::RegisterMetricsResources() {
                                             22, 131, ID_EDIT_METRICS_EDITOR, IDR_QUINTRATYPE);
   editorkit::RegisterMetricsTableResources(150);
 }
+
+int quintra::QuintraModel::MeasureTextControl() const { return quintra::IDC_MEASURE_TEXT; }
 
 std::string quintra::QuintraModel::ChaFilePath(bool tell) const {
   CQuintraApp* app = QuintraApp();

@@ -36,7 +36,7 @@ std::string Text(UINT id, const char* fallback) {
 
 CQuintraView* quintra::CCharCellWnd::View() const { return static_cast<CQuintraView*>(m_pFontView); }
 
-// The character editor opens here once it exists; until then the cell is selected.
+// A double click closes the font's metrics window, selects the cell and opens its character editor.
 void quintra::CCharCellWnd::OnLButtonDblClk(UINT, CPoint) {
   CQuintraView* view = View();
   if (!view) return;
@@ -105,7 +105,11 @@ void CQuintraView::FitCellLayout() {
   const long long count = CellCount();
   const bool small = (count / kColumns + 1) * static_cast<long long>(1.5 * kCellWidth) > kMaxHeight;
   m_cellSize = small ? kSmallCellWidth : kCellWidth;
-  m_columns = small ? kSmallColumns : kColumns;
+  // The columns of the narrow window at least; a wider (maximised) window takes as many
+  // as its width holds.
+  CRect client;
+  GetClientRect(&client);
+  m_columns = std::max(small ? kSmallColumns : kColumns, (client.Width() - 1) / (m_cellSize - 1));
 }
 
 CSize CQuintraView::GridExtent() const {
@@ -186,7 +190,7 @@ BOOL CQuintraView::CloseCharacterEditors() {
   doc->m_bContinueClose = 1;
   EditorWalk walk;
   walk.currentView = app->m_pActiveView;
-  // The editor frames of this font (the character editor's frames, once it exists).
+  // The character editor frames that show this font.
   for (CFrameWnd* frame : app->m_charFrameList)
     if (CView* v = frame->GetActiveView(); v && v->GetDocument() == doc) walk.frames.push_back(frame);
   walk.question = Text(quintra::IDS_CHARACTER_CHANGED, "Character %d  has been changed do you want to save it?");

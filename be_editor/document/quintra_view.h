@@ -22,7 +22,7 @@ constexpr UINT ID_FILE_SELECT_CHARACTER = 32834, ID_FILE_DELETE_CHARACTER = 3283
 // A cell of the font window: its character read from the open BE font at every paint.
 class CCharCellWnd : public editorkit::CCharCell {
  public:
-  // Selects the cell (the character editor opens here once it exists).
+  // Selects the cell and opens its character editor.
   void OnLButtonDblClk(UINT flags = 0, CPoint point = CPoint(0, 0)) override;
   CQuintraView* View() const;
 

@@ -1,7 +1,8 @@
 // Quintra's font administration Batch menu: Batch>Improver with every check on over all
 // 1,084 glyphs of TeX Gyre Heros as a BE font, each character read from the file,
 // corrected and written back (aim: under 0.25 s); Batch>Scale over 5,000 characters
-// (aim: under 0.15 s). The dialogs are answered OK at once.
+// (aim: under 0.15 s). The dialogs are answered OK at once. Batch>Improver also over DejaVu
+// Sans as a BE font: Velmora's batch benchmark times its own run on the same font beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 struct Setup {
   ScopedConfigHome home;
   ScopedTempDir dir;
-  std::string heros, big;
+  std::string heros, big, dejavu;
   Setup() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureGuiApplication();
@@ -36,6 +37,15 @@ struct Setup {
     }
     be_fonts::Make(heros, chars, {{QKFontHeader::kBodySize, 1000}});
     be_fonts::MakeNumbered(big, 5000);
+    dejavu = dir / "dejavu.be";
+    std::map<int, be_fonts::Char> dejavu_chars;
+    n = 1;
+    for (const be_glyphs::Glyph& g : be_glyphs::of_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+      if (g.n() == 0) continue;
+      be_fonts::Char& c = dejavu_chars[n++];
+      c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
+    }
+    be_fonts::Make(dejavu, dejavu_chars, {{QKFontHeader::kBodySize, 2048}});
   }
 };
 Setup& Shared() {
@@ -58,6 +68,20 @@ void BM_BatchImproverHerosAllChecks(benchmark::State& state) {
   for (auto _ : state) f->OnBatchImprover();
 }
 BENCHMARK(BM_BatchImproverHerosAllChecks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BatchImproverDejaVuAllChecks(benchmark::State& state) {
+  Setup& s = Shared();
+  AdminProgram p;
+  auto* f = dynamic_cast<quintra::FontAdminFrm*>(p.Open(s.dejavu));
+  if (!f) return state.SkipWithError("no window");
+  state.counters["characters"] = static_cast<double>(f->BatchCharacters().size());
+  platform::SetModalDialogHook([](CDialog& d) {
+    for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) d.CheckDlgButton(id, 1);
+    d.OnOK();
+  });
+  for (auto _ : state) f->OnBatchImprover();
+}
+BENCHMARK(BM_BatchImproverDejaVuAllChecks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BatchScaleOf5000(benchmark::State& state) {
   Setup& s = Shared();

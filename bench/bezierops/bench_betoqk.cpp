@@ -252,6 +252,74 @@ void BM_betoqk_vs_freetype(benchmark::State& state, const char* path) {
   state.counters["freetype_us"] = peer * 1e6 / per;
   state.counters["ratio"] = peer > 0 ? ours / peer : 0;
 }
+// betoqk_ and FreeType's decomposing and flattening of the outlines it has loaded (outside
+// the timing: the stronger peer), timed in turns over the same glyphs of one font; "ratio"
+// is betoqk_'s time over FreeType's (aim: at most 6).
+void BM_betoqk_vs_freetype_flatten(benchmark::State& state, const char* path) {
+  const auto& glyphs = be_glyphs::of_font(path);
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  if (glyphs.empty() || FT_Init_FreeType(&lib) || FT_New_Face(lib, path, 0, &face)) {
+    if (lib) FT_Done_FreeType(lib);
+    state.SkipWithError("no glyphs or FreeType could not load the font");
+    return;
+  }
+  const std::vector<BeJob> jobs = make_jobs(glyphs);
+  std::vector<FT_Outline> outlines;
+  for (const auto& j : jobs) {
+    if (FT_Load_Glyph(face, static_cast<FT_UInt>(j.g->index), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING)) continue;
+    const FT_Outline& src = face->glyph->outline;
+    FT_Outline o{};
+    if (FT_Outline_New(lib, static_cast<FT_UInt>(src.n_points), src.n_contours, &o)) continue;
+    FT_Outline_Copy(&src, &o);
+    outlines.push_back(o);
+  }
+  FT_Done_Face(face);
+  const int capacity = 30000;
+  std::vector<short> k(capacity);
+  std::vector<float> x(capacity), y(capacity);
+  FT_Outline_Funcs funcs{move_to, line_to, conic_to, cubic_to, 0, 0};
+  Flat flat;
+  double ours = 0, peer = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const auto& j : jobs) {
+      int count = 0, status = 0;
+      const float scale = 1;
+      betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(),
+              x.data(), y.data(), capacity, count, status);
+      benchmark::DoNotOptimize(count);
+    }
+    auto t1 = Clock::now();
+    for (FT_Outline& o : outlines) {
+      flat.pts.clear();
+      FT_Outline_Decompose(&o, &funcs, &flat);
+      benchmark::DoNotOptimize(flat.pts.data());
+    }
+    auto t2 = Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    peer += std::chrono::duration<double>(t2 - t1).count();
+  }
+  for (FT_Outline& o : outlines) FT_Outline_Done(lib, &o);
+  FT_Done_FreeType(lib);
+  const double per = static_cast<double>(state.iterations()) * static_cast<double>(jobs.size());
+  state.counters["glyphs"] = static_cast<double>(jobs.size());
+  state.counters["betoqk_us"] = ours * 1e6 / per;
+  state.counters["flatten_us"] = peer * 1e6 / per;
+  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+}
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype_flatten, heros,
+                  "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype_flatten, termes,
+                  "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype_flatten, lmroman,
+                  "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype_flatten, dejavu, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_betoqk_vs_freetype, heros,
                   "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf")
     ->Unit(benchmark::kMillisecond);

@@ -6,7 +6,8 @@
 // 1 times ttfautohint on the road's unhinted export; 2 times fontTools reading every glyph
 // of the same unhinted font and compiling the font again (a child python run each).
 // Aim: the road no slower than ttfautohint and fontTools together. Wall-clock times, as
-// the peers run in child processes.
+// the peers run in child processes; range(0) 0 also runs both peers after each export and
+// gives "ratio", the road's time over theirs together.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -131,7 +132,7 @@ void BM_DejaVuHintedTrueTypeRoad(benchmark::State& state) {
     return;
   }
   stages() = Stages{stages().real};
-  double total = 0;
+  double total = 0, peers = 0;
   for (auto _ : state) {
     int status = 0;
     if (which == 0) {
@@ -140,6 +141,11 @@ void BM_DejaVuHintedTrueTypeRoad(benchmark::State& state) {
         return r.Logged(
             [&] { return r.converter.ConvertFromBEQK(r.font.c_str(), r.cha.c_str(), r.key.c_str(), 0, hinted.c_str()); });
       });
+      // The peers in turn with the road, for the ratio (outside the iteration's time).
+      state.PauseTiming();
+      if (status == 0) status = Timed(peers, [&] { return std::system(tta.c_str()); });
+      if (status == 0) status = Timed(peers, [&] { return std::system(fonttools.c_str()); });
+      state.ResumeTiming();
     } else {
       status = std::system((which == 1 ? tta : fonttools).c_str());
     }
@@ -154,6 +160,8 @@ void BM_DejaVuHintedTrueTypeRoad(benchmark::State& state) {
     state.counters["tt_s"] = stages().tt / n;
     state.counters["export_own_s"] = (total - stages().qi - stages().tt) / n;
     state.counters["ttf_bytes"] = static_cast<double>(std::filesystem::file_size(hinted));
+    state.counters["peers_s"] = peers / n;
+    state.counters["ratio"] = peers > 0 ? total / peers : 0;
   }
   if (const char* keep = std::getenv("KORRIN_KEEP_TT"))  // the fonts, to look at them afterwards
     for (const std::string& f : {r.plain, which == 0 ? hinted : peer})

@@ -17,24 +17,15 @@
 #include <fstream>
 #include <string>
 
-#include "engine_qi_data.h"
-#include "engine_records.h"
 #include "engine_run_bench.h"
-#include "qi_file.h"
-#include "real_glyphs.h"
+#include "real_font_typeface.h"
 #include "tt_run.h"
 
 namespace {
 
 using engine_run_bench::Folder;
 
-// Processor time of the calling thread: the run and its peer are each timed by their own
-// processor time, which a machine busy with other work disturbs less than the clock.
-double processor_seconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+using real_font_typeface::processor_seconds;
 
 struct Source {
   const char* path;
@@ -46,51 +37,18 @@ const Source kSources[] = {
     {"/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", 1000},
 };
 
-constexpr double kBody = 15000;
-
-// The glyph's points at the typeface's body, contours begun by their start points.
-void character(CharacterRecord& r, const real_glyphs::Glyph& g, double scale, long number) {
-  const int n = g.n();
-  int contours = 0;
-  for (int i = 0; i < n; ++i) contours += g.kinds[std::size_t(i)] == 12;
-  size_character_arrays(r, contours, n);
-  int c = 0;
-  for (int i = 0; i < n; ++i) {
-    r.points.kind[std::size_t(i)] = g.kinds[std::size_t(i)];
-    r.points.x[std::size_t(i)] = float(std::lround(g.x[std::size_t(i)] * scale));
-    r.points.y[std::size_t(i)] = float(std::lround(g.y[std::size_t(i)] * scale));
-    if (i + 1 == n || g.kinds[std::size_t(i + 1)] == 12) r.contours.last_point[std::size_t(c++)] = i;
-  }
-  r.number = static_cast<std::uint32_t>(number);
-  r.advance = float(std::lround(g.advance * scale));
-  r.lsb = float(std::lround(g.lsb * scale));
-}
-
 // Writes the typeface, its metrics and layout table; the number of characters.
 long make_typeface(const Folder& f, const Source& src) {
-  const auto& glyphs = real_glyphs::of_font(src.path);
-  const double scale = kBody / src.units_per_em;
-  QI_FILE* qi = nullptr;
-  int st = 0;
-  qifile_command(qi::kCreate, qi, (f.dir + "/font.qi").c_str(), 0, st);
-  long n = 0;
   std::ofstream cha(f.dir + "/font.cha");
   cha << "Version 002.000;;\nStarttable;;\nKorrinNum;KorrinComp;KorrinComp;PSName;UNINum\n";
-  for (const auto& g : glyphs) {
-    if (g.n() == 0 || st != 0) continue;
-    CharacterRecord r;
-    long number = ++n;
-    character(r, g, scale, number);
-    st = qi_character_io(4, qi, r, number);
-    cha << n << ";;;g" << n << ";" << (0xE000 + n) << "\n";
-  }
+  const long n = real_font_typeface::make_typeface(f.dir + "/font.qi", src.path, src.units_per_em, [&](long k) {
+    cha << k << ";;;g" << k << ";" << (0xE000 + k) << "\n";
+  });
   cha << "Endtable;;\n";
-  qifile_command(qi::kSave, qi, (f.dir + "/font.qi").c_str(), 0, st);
-  qifile_command(qi::kClose, qi, (f.dir + "/font.qi").c_str(), 0, st);
   std::ofstream(f.dir + "/font.kfm") << "StartFontMetrics 2.0\nFontFamilyName Bench\nSubfamilyName Regular\n"
                                         "EndFontMetrics\n";
   std::ofstream(f.dir + "/tt.bef") << "arc 9999,9999,9999\ntyp font.qi,font,font\nfli 1\nsgr 2048\nrun\nend\n";
-  return st == 0 ? n : 0;
+  return n;
 }
 
 // The peer's own seconds (and, with `ours`, the points of both fonts) from its output.

@@ -1,11 +1,16 @@
 // The Type 1 run (hinted, with kerning) over a QI typeface of 1,000 characters, each
 // listed in the layout table with its own name and code, every tenth one also as a
-// composite of two others; the run writes the font program, PFB, PFM and AFM.
+// composite of two others; the run writes the font program, PFB, PFM and AFM. Beside it
+// the same run over a QI typeface of every glyph of DejaVu Sans, timed in turns with
+// afdko's tx writing a PFB of the same font (processor times; "ratio", aim 4).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +19,7 @@
 #include "engine_qi_data.h"
 #include "engine_records.h"
 #include "qi_file.h"
+#include "real_font_typeface.h"
 #include "type1_run.h"
 
 namespace {
@@ -92,5 +98,73 @@ void BM_Type1Run(benchmark::State& s) {
     if (!std::ifstream(f.dir + out).good()) s.SkipWithError("an output file was not written");
 }
 BENCHMARK(BM_Type1Run)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kTx = "/usr/libexec/afdko/tx";
+
+// Processor seconds (user and system) of the children waited for so far.
+double children_seconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+void BM_Type1RunDejaVuVsTx(benchmark::State& s) {
+  if (!std::filesystem::exists(kDejaVu) || ::access(kTx, X_OK) != 0) {
+    s.SkipWithError("DejaVu Sans or afdko's tx not installed");
+    return;
+  }
+  Folder f("bench-t1dejavu");
+  long n = 0;
+  {
+    std::ofstream cha(f.dir + "/font.cha");
+    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;KorrinComp;KorrinComp;PSName;ANNum\n";
+    n = real_font_typeface::make_typeface(f.dir + "/font.qi", kDejaVu, 2048, [&](long k) {
+      cha << k << ";;;g" << k << ";" << (k % 224 + 32) << "\n";
+    });
+    cha << "Endtable;;\n";
+  }
+  if (n == 0) {
+    s.SkipWithError("no typeface made");
+    return;
+  }
+  std::ofstream(f.dir + "/font.kfm") << "StartFontMetrics 3.0\nFontName Bench-Regular\nBodysize 15000\n"
+                                        "EndFontMetrics\n";
+  std::ofstream(f.dir + "/font.st") << "StdHW 1300\nStdVW 1350\nhstem 1300, 1310,\nvstem 1350, 1360,\n";
+  std::ofstream(f.dir + "/kern.af") << "StartFontMetrics 3.0\nStartKernData\nStartKernPairs 0\nEndKernPairs\n"
+                                       "EndKernData\nEndFontMetrics\n";
+  std::ofstream(f.dir + "/t1.bef") << "arc 9999,9999,9999\ntyp font.qi,kern.af,font.t1\nfli 0\nrun\nend\n";
+  const std::string tx = std::string(kTx) + " -t1 -pfb " + kDejaVu + " " + f.dir + "/peer.pfb > /dev/null 2>&1";
+  double ours = 0, peer = 0;
+  {
+    engine_run_bench::EngineRun engine(s, f.dir);
+    for (auto _ : s) {
+      double run = 0;
+      engine.once("T1 Processing", "t1.bef", [&](std::nullptr_t) {
+        const double start = real_font_typeface::processor_seconds();
+        convert_qi_to_type1(nullptr);
+        run = real_font_typeface::processor_seconds() - start;
+      });
+      const double before = children_seconds();
+      if (std::system(tx.c_str()) != 0) {
+        s.SkipWithError("tx failed");
+        return;
+      }
+      peer += children_seconds() - before;
+      ours += run;
+      s.SetIterationTime(run);
+    }
+  }
+  if (!std::ifstream(f.dir + "/font.pfb").good()) s.SkipWithError("no PFB written");
+  if (const char* keep = std::getenv("KORRIN_KEEP_T1"))  // the run's files, to compare them afterwards
+    for (const char* out : {"font.pfb", "font.afm", "font.pfm"})
+      std::filesystem::copy_file(f.dir + "/" + out, std::string(keep) + "/" + out,
+                                 std::filesystem::copy_options::overwrite_existing);
+  s.counters["characters"] = double(n);
+  s.counters["run_s"] = ours / double(s.iterations());
+  s.counters["tx_s"] = peer / double(s.iterations());
+  s.counters["ratio"] = peer > 0 ? ours / peer : 0;
+}
+BENCHMARK(BM_Type1RunDejaVuVsTx)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

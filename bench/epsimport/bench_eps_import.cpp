@@ -4,6 +4,8 @@
 // Cairo drawings of 500 to 50,000 painted triangles, in one colour and each in its own,
 // beside Ghostscript running the same file on its null device: the "vs_gs" counter is the
 // import's time over Ghostscript's (aim: at most 2 at every size, growing linearly).
+// The same in one colour at random places, overlapping (some triangles hold others): at
+// 5,000 and 50,000 triangles, with "exponent", the growth in time from the size before.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cpu_times.h"
@@ -85,16 +88,18 @@ std::string Map() {
     return path;
 }
 
-// A cairo drawing of count triangles, in one colour or in many.
-std::string Triangles(int count, bool many) {
-    static std::map<std::pair<int, bool>, std::string> paths;
-    auto found = paths.find({count, many});
+// A cairo drawing of count triangles, in one colour or in many, on a grid or scattered.
+std::string Triangles(int count, bool many, bool scattered = false) {
+    static std::map<std::tuple<int, bool, bool>, std::string> paths;
+    auto found = paths.find({count, many, scattered});
     if (found != paths.end()) return found->second;
-    const std::string file = Folder() + "/triangles-" + std::to_string(count) + (many ? "-many" : "-one") + ".eps";
+    const std::string file = Folder() + "/triangles-" + std::to_string(count) + (many ? "-many" : "-one") +
+                             (scattered ? "-random" : "") + ".eps";
     const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/bench/epsimport/triangles_drawing.py '" +
-                                file + "' " + std::to_string(count) + (many ? " many" : " one");
+                                file + "' " + std::to_string(count) + (many ? " many" : " one") +
+                                (scattered ? " random" : "");
     if (std::system(command.c_str()) != 0) std::cerr << "triangle drawing not written" << std::endl;
-    paths[{count, many}] = file;
+    paths[{count, many, scattered}] = file;
     return file;
 }
 
@@ -152,8 +157,9 @@ void Ghostscript(benchmark::State& state, const std::string& file) {
 
 // Both imports of a triangle drawing, timed beside Ghostscript's null device on it (the
 // ratio of processor times, each the median of its runs).
-void Triangle_Import(benchmark::State& state, bool qk, bool many) {
-    const std::string file = Triangles(static_cast<int>(state.range(0)), many);
+void Triangle_Import(benchmark::State& state, bool qk, bool many, bool scattered = false) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string file = Triangles(count, many, scattered);
     const double gs = Ghostscript_Null_Seconds(file);
     std::vector<double> runs;
     for (auto _ : state) {
@@ -174,12 +180,24 @@ void Triangle_Import(benchmark::State& state, bool qk, bool many) {
         state.counters["gs_ms"] = gs * 1000;
         state.counters["vs_gs"] = runs[runs.size() / 2] / gs;
     }
+    // The growth from the last size timed of the same import.
+    static std::map<std::tuple<bool, bool, bool>, std::pair<int, double>> before;
+    if (runs.empty()) return;
+    const double median = runs[runs.size() / 2];
+    auto last = before.find({qk, many, scattered});
+    if (last != before.end() && last->second.first < count && last->second.second > 0) {
+        state.counters["exponent"] = std::log(median / last->second.second) /
+                                     std::log(static_cast<double>(count) / last->second.first);
+    }
+    before[{qk, many, scattered}] = {count, median};
 }
 
 void BM_PyxlinTrianglesOneColour(benchmark::State& state) { Triangle_Import(state, true, false); }
 void BM_PyxlinTrianglesManyColours(benchmark::State& state) { Triangle_Import(state, true, true); }
 void BM_DrumloTrianglesOneColour(benchmark::State& state) { Triangle_Import(state, false, false); }
 void BM_DrumloTrianglesManyColours(benchmark::State& state) { Triangle_Import(state, false, true); }
+void BM_PyxlinScatteredTrianglesOneColour(benchmark::State& state) { Triangle_Import(state, true, false, true); }
+void BM_DrumloScatteredTrianglesOneColour(benchmark::State& state) { Triangle_Import(state, false, false, true); }
 
 BENCHMARK(BM_PyxlinNestedDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrumloNestedDrawing)->Unit(benchmark::kMillisecond);
@@ -194,3 +212,5 @@ BENCHMARK(BM_PyxlinTrianglesOneColour)->Arg(500)->Arg(5000)->Arg(50000)->Unit(be
 BENCHMARK(BM_PyxlinTrianglesManyColours)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrumloTrianglesOneColour)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrumloTrianglesManyColours)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PyxlinScatteredTrianglesOneColour)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrumloScatteredTrianglesOneColour)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);

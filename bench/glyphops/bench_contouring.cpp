@@ -3,9 +3,18 @@
 // single curved and cornered contours of 50, 500 and 5000 points offset by +-100 units
 // beside Clipper offsetting the outline drawn (curves flattened to a chord error of 0.5
 // units along the line-and-arc form of the contouring, mitre joins).
+// Long curved contours offset by 20 units, each timed beside Clipper on the same outline
+// drawn ("vs_clipper": the median time over Clipper's, aim at most 4): the wavy ring above
+// of 500 to 9000 points ("exponent": the growth from the size before, aim at most 1.3),
+// and a glyph of two concentric round contours of 2500 curve points each, offset 50 times.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "char_geometry.h"
@@ -61,13 +70,15 @@ real_glyphs::Glyph gear() { return cog_ring(999, 10, 4000, 5000); }
 // A gear of n corners: teeth of 10 points (5 below 50 points), radii 6000 and 6300.
 real_glyphs::Glyph cogs(int n) { return cog_ring(n, n < 50 ? 5 : 10, 6000, 7000); }
 
-void contour(const real_glyphs::Glyph& src, const std::vector<float>& params) {
+// The contouring's status (0 done).
+int contour(const real_glyphs::Glyph& src, const std::vector<float>& params) {
   QKCharData g;
   real_glyphs::to_char_data(src, g);
   std::vector<float> p = params;
   Corvex_Contouring(&g, p.data(), 0, 11);
   benchmark::DoNotOptimize(g.PointCount());
   g.FreeArrays();
+  return int(p[19]);
 }
 
 std::vector<float> six_passes() {
@@ -126,6 +137,85 @@ void BM_CorneredContour(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CorneredContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A round contour of n curve points about (c, c) with radius r, an inner one running the
+// other way.
+void round_ring(real_glyphs::Glyph& g, int n, double r, double c, bool inner) {
+  const std::size_t first = g.kinds.size();
+  for (int i = 0; i < n; ++i) {
+    const double a = (inner ? -2 : 2) * M_PI * i / n;
+    const double ri = r;
+    g.kinds.push_back(i == 0 ? 12 : 14);
+    g.x.push_back(float(std::lround(c + ri * std::cos(a))));
+    g.y.push_back(float(std::lround(c + ri * std::sin(a))));
+  }
+  g.kinds.push_back(14);
+  g.x.push_back(g.x[first]);
+  g.y.push_back(g.y[first]);
+}
+
+// Two concentric round contours of n points each, 400 units apart.
+real_glyphs::Glyph concentric(int n) {
+  real_glyphs::Glyph g;
+  round_ring(g, n, 6000, 7000, false);
+  round_ring(g, n, 5600, 7000, true);
+  return g;
+}
+
+// The median of a few runs of f, in seconds.
+double median_seconds(const std::function<void()>& f, int runs) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+#ifdef KORRIN_HAVE_CLIPPER
+ClipperLib::Paths drawn(const real_glyphs::Glyph& g);
+void offset(const ClipperLib::Paths& in, double delta);
+#endif
+
+// The offset of a glyph by +20 units, `times` over, timed beside Clipper's offset of it
+// drawn; the growth in the points of the glyph from the size before under the same key.
+void offset_beside_clipper(benchmark::State& state, const real_glyphs::Glyph& g, int times, const char* key) {
+  const auto p = one_pass(20);
+  auto ours = [&] {
+    for (int i = 0; i < times; ++i) contour(g, p);
+  };
+  for (auto _ : state) ours();
+  const double own = median_seconds(ours, 3);
+  state.counters["points"] = double(g.n());
+  state.counters["status"] = contour(g, p);
+#ifdef KORRIN_HAVE_CLIPPER
+  const auto in = drawn(g);
+  const double clipper = median_seconds([&] {
+    for (int i = 0; i < times; ++i) offset(in, 20.0);
+  }, 3);
+  state.counters["clipper_ms"] = clipper * 1000;
+  state.counters["vs_clipper"] = own / clipper;
+#endif
+  static std::map<std::string, std::map<int, double>> before;
+  auto& sizes = before[key];
+  sizes[g.n()] = own;
+  if (auto at = sizes.find(g.n()); at != sizes.begin()) {
+    const auto last = std::prev(at);
+    state.counters["exponent"] = std::log(own / last->second) / std::log(double(g.n()) / last->first);
+  }
+}
+
+void BM_WavyContourOffset20(benchmark::State& state) {
+  offset_beside_clipper(state, wavy(int(state.range(0))), 1, "wavy");
+}
+BENCHMARK(BM_WavyContourOffset20)->Arg(500)->Arg(2000)->Arg(5000)->Arg(9000)->Unit(benchmark::kMillisecond);
+
+void BM_ConcentricContoursOffset20(benchmark::State& state) {
+  offset_beside_clipper(state, concentric(2500), 50, "concentric");
+}
+BENCHMARK(BM_ConcentricContoursOffset20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef KORRIN_HAVE_CLIPPER
 // The outline of a glyph drawn: every curve section as the arcs of its biarc (qkgk_),

@@ -3,10 +3,16 @@
 // to Clipper's union of the same polygons (the QK points taken as a polygon); and the
 // stepwise union of one curved contour of 50 to 5000 curve points with a moved copy, next
 // to Clipper's union of the same curve flattened to a chord error of 0.5 units, and of a
-// cornered one of 50 to 5000 corners next to Clipper's union of its polygon.
+// cornered one of 50 to 5000 corners next to Clipper's union of its polygon. A glyph of
+// two concentric curved contours of 500 and 2500 points each united with its moved copy,
+// timed beside Clipper in the same run: "vs_clipper" (aim: at most 4) and "exponent".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "clipper_reference.h"
@@ -231,6 +237,91 @@ void BM_ClipperUnionEveryGlyph(benchmark::State& state) {
   state.counters["glyphs"] = double(glyphs.size());
 }
 BENCHMARK(BM_ClipperUnionEveryGlyph)->Unit(benchmark::kMillisecond);
+#endif
+
+// A glyph of two concentric wavy curved contours of n points each (the inner one the ring
+// mirrored in x and drawn at 0.8 of its size: it runs the other way), moved by dx.
+QkPoints concentric_glyph(int n, double dx) {
+  QkPoints q = wavy_contour(n, dx);
+  for (int i = 0; i <= n; ++i) {
+    double px, py;
+    wavy_point(n, 2 * M_PI * (i % n) / n, 0, px, py);
+    q.add(i == 0 ? 12 : 14, float(std::round(0.8 * px + dx)), float(std::round(-0.8 * py + 0.3 * dx)));
+  }
+  return q;
+}
+
+// The stepwise union of two glyphs: the points out, or -1 when it failed.
+int stepwise_union(const QkPoints& a, const QkPoints& b, std::vector<std::int16_t>& k, std::vector<float>& x,
+                   std::vector<float>& y, std::vector<float>& w) {
+  float header[17] = {};
+  int st = 0;
+  for (int step = 1; step <= 3; ++step) {
+    if (step < 3) {
+      const QkPoints& q = step == 1 ? a : b;
+      for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+      header[7] = float(q.size());
+    }
+    lghl_(2, step, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+    if (st != 0) return -1;
+  }
+  return int(header[7]);
+}
+
+double median_seconds(const std::function<void()>& f, int runs) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+void BM_HiddenLineUnionConcentricGlyph(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const QkPoints a = concentric_glyph(n, 0), b = concentric_glyph(n, wavy_shift(n));
+  const int cap = 8 * n + 10001;
+  std::vector<std::int16_t> k(cap);
+  std::vector<float> x(cap), y(cap), w(cap);
+  int out = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(out = stepwise_union(a, b, k, x, y, w));
+  if (out < 0) { state.SkipWithError("the union failed"); return; }
+  state.counters["points_out"] = out;
+  const double own = median_seconds([&] { stepwise_union(a, b, k, x, y, w); }, 5);
+#ifdef KORRIN_HAVE_CLIPPER
+  // The same glyphs flattened to a chord error of 0.5 units.
+  auto flat = [n](double dx) {
+    ClipperLib::Paths p{wavy_flat(n, dx), {}};
+    for (const ClipperLib::IntPoint& q : wavy_flat(n, 0)) {
+      p[1].push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(0.8 * double(q.X) + dx * clipper_ref::kScale)),
+                                          ClipperLib::cInt(-std::llround(0.8 * double(q.Y)) +
+                                                           std::llround(0.3 * dx * clipper_ref::kScale))));
+    }
+    return p;
+  };
+  const ClipperLib::Paths ca = flat(0), cb = flat(wavy_shift(n));
+  const double clipper = median_seconds([&] {
+    ClipperLib::Clipper c;
+    c.AddPaths(ca, ClipperLib::ptSubject, true);
+    c.AddPaths(cb, ClipperLib::ptClip, true);
+    ClipperLib::Paths res;
+    c.Execute(ClipperLib::ctUnion, res, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    benchmark::DoNotOptimize(res.size());
+  }, 5);
+  state.counters["clipper_ms"] = clipper * 1000;
+  state.counters["vs_clipper"] = own / clipper;
+#endif
+  static std::map<int, double> before;
+  before[n] = own;
+  if (auto at = before.find(n); at != before.begin()) {
+    const auto last = std::prev(at);
+    state.counters["exponent"] = std::log(own / last->second) / std::log(double(n) / last->first);
+  }
+}
+#ifdef KORRIN_HAVE_CLIPPER
+BENCHMARK(BM_HiddenLineUnionConcentricGlyph)->Arg(500)->Arg(2500)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string ProperText() {
 void BM_ProofProperText(benchmark::State& state) {
   const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/quintra.cha";
   const std::string text = ProperText();
-  std::vector<std::int32_t> entries(velmora::kProofEntryRoom);
+  std::vector<std::int32_t> entries(editorkit::kProofEntryRoom);
   for (auto _ : state) {
     CHALIST table;
     chalist_init(&table);
@@ -29,11 +29,11 @@ void BM_ProofProperText(benchmark::State& state) {
       state.SkipWithError("quintra.cha cannot be read");
       return;
     }
-    const velmora::ProofCharMap map = velmora::MakeProofCharMap(table);
+    const editorkit::ProofCharMap map = editorkit::MakeProofCharMap(table);
     chalist_free(&table);
     int count = 0;
-    velmora::ProofEntriesFromProperText(text.data(), static_cast<int>(text.size()), map, entries.data(),
-                                        velmora::kProofEntryRoom, count);
+    editorkit::ProofEntriesFromProperText(text.data(), static_cast<int>(text.size()), map, entries.data(),
+                                        editorkit::kProofEntryRoom, count);
     benchmark::DoNotOptimize(count);
     benchmark::ClobberMemory();
   }
@@ -43,11 +43,11 @@ BENCHMARK(BM_ProofProperText)->Unit(benchmark::kMillisecond);
 void BM_ProofNumbers(benchmark::State& state) {
   std::string text;
   while (text.size() < 31990) text += "101,102, 2501\r\n";
-  std::vector<std::int32_t> entries(velmora::kProofEntryRoom);
+  std::vector<std::int32_t> entries(editorkit::kProofEntryRoom);
   for (auto _ : state) {
     int count = 0;
-    benchmark::DoNotOptimize(velmora::ProofNumbersFromText(text.data(), static_cast<int>(text.size()), entries.data(),
-                                                           velmora::kProofEntryRoom, count));
+    benchmark::DoNotOptimize(editorkit::ProofNumbersFromText(text.data(), static_cast<int>(text.size()), entries.data(),
+                                                           editorkit::kProofEntryRoom, count));
     benchmark::DoNotOptimize(count);
   }
 }

@@ -20,7 +20,7 @@ constexpr const char* kTargetHeld = "cannot be written: another program holds it
 }  // namespace
 
 CTolvaneDlg::CTolvaneDlg(CWnd* parent) : CZVXBaseDlg(IDD_TOLVANE, parent) {
-  m_nAboutMenuId = 138;
+  m_nAboutMenuId = IDS_ABOUT_MENU;
   const std::pair<int, int> targets[] = {{kOutDirCombo, IDC_TARGET_DIR},
                                          {kOutFileList, IDC_TARGET_LIST},
                                          {kOutFileEdit, IDC_TARGET_FILE},
@@ -207,8 +207,8 @@ int CTolvaneDlg::InitLoop() {
 
 void CTolvaneDlg::SetLogMessages() {
   CZVXBaseDlg::SetLogMessages();
-  m_nIDs[kBeforeFileLine - 1] = m_bCheckOnly ? 200 : 199;
-  m_nIDs[kAfterFileLine - 1] = 201;
+  m_nIDs[kBeforeFileLine - 1] = m_bCheckOnly ? IDS_CHECK_ONLY_LINE : IDS_CHECK_AND_CORRECT_LINE;
+  m_nIDs[kAfterFileLine - 1] = IDS_FILE_FINISHED_LINE;
   m_nIDs[kLayoutFileLine - 1] = m_nIDs[kEncodingKeyLine - 1] = m_nIDs[kStandardLayoutLine - 1] = -1;
 }
 
@@ -235,9 +235,9 @@ int CTolvaneDlg::ProcessFile() {
     if (HeldByWriter(m_strOutput)) {
       WriteMessage(EntryText(kCopyFailedLine, working, m_strOutput), 1);
       WriteTargetFault(m_strOutput, kTargetHeld);
-      result = 999;
+      result = kCopyFailed;
     } else if (!CopyFileA(working, m_strOutput, FALSE)) {
-      result = 999;
+      result = kCopyFailed;
     }
   }
   if (!working.IsEmpty()) {

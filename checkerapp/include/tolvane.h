@@ -21,7 +21,11 @@ constexpr int IDC_CHECK = 1002, IDC_SOURCE_GROUP = 1005, IDC_TARGET_GROUP = 1006
               IDC_ABOUT_NOTICE = 1011, IDM_ABOUTBOX = 16;
 // Strings of the listing and the boxes.
 constexpr UINT IDS_EM_SQUARE_LINE = 202, IDS_GUIDE_NOTE = 194, IDS_UNKNOWN = 195, IDS_VARIOUS = 196,
-               IDS_CANNOT_OPEN = 258, IDS_CHAR_UNREADABLE = 259, IDS_CHAR_UNSAVED = 260, IDS_FONT_UNSAVED = 261;
+               IDS_CANNOT_OPEN = 258, IDS_CHAR_UNREADABLE = 259, IDS_CHAR_UNSAVED = 260, IDS_FONT_UNSAVED = 261,
+               IDS_ABOUT_MENU = 138, IDS_CHECK_AND_CORRECT_LINE = 199, IDS_CHECK_ONLY_LINE = 200,
+               IDS_FILE_FINISHED_LINE = 201;
+// The result of a file whose corrected copy could not be written.
+constexpr int kCopyFailed = 999;
 
 void RegisterResources();
 constexpr const char* kProgramName = "HVX Tolvane";

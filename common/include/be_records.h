@@ -53,6 +53,10 @@ void put_contour_entry_(const int& n, const int& c, const int& first_position, c
 // the incoming and outgoing tangents meet within 5 degrees. The closing point of a contour
 // stands for the joint at its start point; start points keep their kind.
 void autofindsa_(short* kinds, const float* x, const float* y, const std::int16_t* contour_area);
+// The other way round: smooth anchors (15) whose incoming and outgoing tangents part by
+// 5 degrees or more (a cusp, or a curve ending in a corner) become corner anchors (13), so
+// that a smooth anchor always joins its sections tangent-continuously.
+void demote_parted_smooth_anchors(short* kinds, const float* x, const float* y, const std::int16_t* contour_area);
 
 // Angle in radians (0 to pi) between the direction arriving at point p and the direction
 // leaving point q. A zero direction falls back to the second control point; without a

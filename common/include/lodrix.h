@@ -39,6 +39,11 @@ void Lodrix_SaveCharKXY(KorrinFileAccessParam* param, int number, QKCharData* gl
 // character), reporting the write and the flush status.
 void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* param, int number, QKCharData* glyph,
                             int* writeStatus, int* flushStatus);
+// Writes the glyph as the character into the buffer of a QK record file without the
+// flush (a run of writes saved once at its end through Lodrix_SaveFontStatus); the
+// write's status. A QI typeface is written and saved at once, as Lodrix_SaveCharKXY_New
+// does: the status of the write, or of the save after it.
+int Lodrix_WriteCharKXYStatus(KorrinFileAccessParam* param, int number, QKCharData* glyph);
 void Lodrix_DeleteChar(KorrinFileAccessParam* param, int number, int unused);
 // The same, returning the status of the deletion (or of the flush after it): 0 done.
 int Lodrix_DeleteCharStatus(KorrinFileAccessParam* param, int number);

@@ -59,6 +59,14 @@ class UnsyncedScope {
   UnsyncedScope& operator=(const UnsyncedScope&) = delete;
 };
 
+// Syncs the file of a descriptor unless syncs are left out (KORRIN_JOURNAL_SYNC=0 or an
+// unsynced scope of the calling thread): for a whole rewrite of a font beside its
+// journal. 0, or -1 with errno as fsync leaves it.
+int sync_unless_unsynced(int fd);
+// Syncs a finished file and its folder's entries once (only KORRIN_JOURNAL_SYNC=0 leaves
+// it out): what a run that wrote the file unsynced does at its end for the file it keeps.
+void sync_finished(const std::string& path);
+
 // The journal of one font open for writing: one transaction at a time, from the first
 // write after a commit to the next commit or rollback.
 class Journal {

@@ -23,6 +23,9 @@ class CCharEditorFrame : public CMDIChildWnd {
   BOOL PreCreateWindow(CSize& size) override;
   // The caption is always m_strTitle.
   CString TitleHook(const char* proposed) override;
+  // The key of the font's Close (Ctrl+W) closes this editor window only, as the window's
+  // own Close does; File>Close of the menu still closes the font.
+  BOOL OnAcceleratorCommand(UINT id) override;
   // The save question (Cancel keeps the frame and stops the closing of its font), then
   // the frame leaves the program's list and closes.
   void OnClose() override;

@@ -25,8 +25,8 @@ class CEditorMainFrame : public CMDIFrameWnd {
   // hidden, captioned "Measurment".
   BOOL CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT id, CControlBar* rightOf);
   // The measurement bar belongs to the Measurement tool: shown once while it is the
-  // current tool, hidden with "Measurment" in its field 1087 when another tool follows
-  // (one flag for every editor of the program). TRUE when it was just hidden: the
+  // current tool, hidden with "Measurment" in its text field when another tool follows
+  // (one flag for every editor of the program: m_bMeasureBarShown). TRUE when it was just hidden: the
   // editor then forgets its measuring points.
   BOOL MeasureBarFollowsTool(bool measuring);
   // The frame's commands: Window>Cascade (57650) and Window>Tile (57651) run
@@ -53,6 +53,7 @@ class CEditorMainFrame : public CMDIFrameWnd {
 
   std::vector<CFrameWnd*> m_fontFrameList;
   CWnd* m_pArrangeFocus = nullptr;  // the focus window while an arrangement runs
+  bool m_bMeasureBarShown = false;   // the measurement bar was shown for the Measurement tool
   // The bars both editors have.
   CCharInfoBar m_wndCharInfoBar;
   CToolPaletteBar m_wndToolPalette;
@@ -70,4 +71,6 @@ class CFontFrame : public CMDIChildWnd {
   int OnCreate() override;
   // Leaves the list (at its close or destruction).
   void LeaveFontFrameList();
+  // The font's title, marked when the font is open only for reading.
+  CString TitleHook(const char* proposed) override;
 };

@@ -94,6 +94,11 @@ class FontModel {
   virtual const char* CharEditorClass() const = 0;
   // The command that shows a window's character whole again after it was moved.
   virtual UINT ResetViewCommand() const = 0;
+  // The width of the strip at the main window's left (right of a scroll bar) that the
+  // character editors and the metrics window leave to the font windows.
+  virtual int FontStripWidth() const = 0;
+  // The text field of the measurement bar.
+  virtual int MeasureTextControl() const = 0;
 
   // --- the menu bar's Help menu: its text (string id), the Tip of the Day item's text
   // (string id) and command.
@@ -128,6 +133,8 @@ class FontModel {
   virtual UINT MainAccelerators() const { return 128; }
   virtual UINT MetricsEditorCommand() const { return 32791; }
   virtual UINT MetricsTableTemplate() const { return 0; }
+  // The name of the standard character layout (CHA) file in the data folder.
+  virtual std::string StandardLayoutFile() const = 0;
   // The program's character layout (CHA) file; empty when there is none (the program
   // tells the user so when `tell` is set).
   virtual std::string ChaFilePath(bool tell) const {
@@ -166,5 +173,8 @@ class FontModel {
 // The model of the running program (none before it installs one).
 FontModel* CurrentModel();
 void InstallModel(FontModel* model);
+// The running program's strip width and standard layout file (0 and empty without one).
+int FontStripWidth();
+std::string StandardLayoutFile();
 
 }  // namespace editorkit

@@ -153,6 +153,11 @@ class CFontDocument : public CDocument {
   std::string UnreadableCharacterText(int number, int status) const;
   // What the user is told when a character could not be written into the font.
   std::string UnwrittenCharacterText(int number, int status) const;
+  // The same for a run over several characters: the first one with its status, then
+  // every number that was not written.
+  std::string UnwrittenCharactersText(const std::vector<int>& numbers, int status) const;
+  // Shows that message when the run left any character unwritten.
+  void ReportUnwritten(const std::vector<int>& numbers, int status) const;
   // Writes the glyph as character number ("write" for the call); the status.
   int WriteCharacter(int number, QKCharData& glyph);
   // Deletes character number from the file and reads the index again; the status.
@@ -229,6 +234,21 @@ class CFontDocument : public CDocument {
  private:
   const FontFileLibrary& m_library;
   CUnitPool& m_units;
+};
+
+// The characters a run over several characters could not write, told to the user in one
+// message at its end. A character kept because it was there already (status 19 of a
+// write as new) is no failure.
+struct UnwrittenRun {
+  void Note(int number, int writeStatus, int flushStatus) {
+    const int status = writeStatus != 0 && writeStatus != 19 ? writeStatus : flushStatus;
+    if (status == 0) return;
+    if (numbers.empty()) firstStatus = status;
+    numbers.push_back(number);
+  }
+  void Report(const CFontDocument& doc) const { doc.ReportUnwritten(numbers, firstStatus); }
+  std::vector<int> numbers;
+  int firstStatus = 0;
 };
 
 }  // namespace editorkit

@@ -76,10 +76,3 @@ void PrintPageFrame(CDC* dc, const std::string& path, const std::string& footerM
 // 5 mm high.
 void PrintValueBoxes(CDC* dc, const std::string lower[3], const std::string upper[3]);
 }  // namespace editorkit
-
-// What Velmora calls them.
-namespace velmora {
-namespace print = editorkit::print;
-using editorkit::PrintPageFrame;
-using editorkit::PrintValueBoxes;
-}  // namespace velmora

@@ -92,19 +92,6 @@ bool EditFontPrintOptions(CWnd* parent, PrintOptions& options, ProofText& proof,
                           UINT templateId = IDD_PRINTING_OPTIONS);
 }  // namespace editorkit
 
-// What Velmora calls them.
-namespace velmora {
-using editorkit::kMaxNumberDigits;
-using editorkit::kMaxProofFonts;
-using editorkit::kProofEntryRoom;
-using editorkit::kProofTextBuffer;
-using editorkit::MakeProofCharMap;
-using editorkit::ProofCharMap;
-using editorkit::ProofEntriesFromProperText;
-using editorkit::ProofNumbersFromText;
-using editorkit::RegisterPrintingDialogResources;
-}  // namespace velmora
-
 // A list box that tells its dialog about Delete and Backspace (the list's keys reported
 // to the dialog).
 class CProofFontList : public CListBox {

@@ -37,7 +37,7 @@ class RasterTables {
   // and a count too large to hold gives no colours; off: such a table reads as missing.
   bool m_bKeepColorCount = false;
   ColorTable m_colorTable{0, nullptr};
-  std::uint16_t m_nFixedRasters = velmora::kFixedRasters;
+  std::uint16_t m_nFixedRasters = heptal::kFixedRasters;
   RasterTable m_rasterTable{0, nullptr, nullptr};
 
  protected:

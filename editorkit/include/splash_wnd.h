@@ -40,7 +40,8 @@ class CSplashWnd : public CWnd {
   static void SetSplashBitmap(UINT id) { c_nBitmap = id; }
   // The owner is itself a modal window (a program whose main window is a modal sheet):
   // the first key or click then goes to the splash window even though a modal window
-  // is active.
+  // is active; the splash is centred on the owner at its first paint, and a click
+  // beside the splash picture reaches the owner's control as well.
   static void SetOwnerModal(BOOL modal) { c_bOwnerModal = modal; }
   // Destroys a splash window (at the end of the program).
   static void ReleaseSplashScreen();
@@ -57,6 +58,7 @@ class CSplashWnd : public CWnd {
   static UINT c_nBitmap;
   static BOOL c_bOwnerModal;
   CWnd* m_pParent = nullptr;
+  bool m_bPlaced = false;  // centred on its modal owner once that has its place
   CBitmap m_bitmap;  // the splash picture
 };
 

@@ -14,7 +14,7 @@ class CToolPaletteBar : public CToolBar {
   // The first tool current, 2 pixels of border on every side.
   CToolPaletteBar();
   // Records the current tool (0 to the tool count less 1; others leave it as it is)
-  // and returns it.
+  // and returns it; a new tool shows at once in the palette and the status bar.
   int SetCurrentTool(int tool);
   int GetCurrentTool() const { return m_nCurrentTool; }
   // The number of tools: the one set, else the running program's.
@@ -29,6 +29,7 @@ class CToolPaletteBar : public CToolBar {
   int m_nCurrentTool = 0;
 
  private:
+  void ShowCurrentTool();
   int m_nToolCount = 0;
 };
 

@@ -3,7 +3,7 @@
 // folder beside the program), and writes the diagnostic stream to standard output.
 //
 //   psrun [--files DIR] [--read DIR] [--steps N] [--seconds S]
-//         [--direct VARIANT | --render-font] file...
+//         [--direct VARIANT | --render-font] [--trace] file...
 //
 // Each file runs as an EPS import runs it: it may read only files in its own folder (and
 // the start-up files of the data folder), and it is stopped after 100000000 steps or 20 s
@@ -17,6 +17,8 @@
 // after the file, dumps the collecting group and the colour groups.
 // --render-font binds fill to PS_To_QK, runs the file (a Type 1 font program), renders
 // every glyph of the font it defined into contour groups and dumps them in code order.
+// --trace writes the interpreter's trace lines too (each save and restore, each refused
+// allocation with the memory in use); without it only the capped error lines appear.
 //
 // The exit status is 0 when every file was found and run, 1 when one was missing, 2 for
 // a wrong call.
@@ -162,13 +164,16 @@ int main(int argc, char** argv) {
         } else if (option == "--render-font") {
             render = true;
             ++first;
+        } else if (option == "--trace") {
+            VM_State.VM_Trace = 1;
+            ++first;
         } else {
             break;
         }
     }
     if (argc <= first || (render && direct != nullptr)) {
         std::cerr << "usage: psrun [--files DIR] [--read DIR] [--steps N] [--seconds S] "
-                     "[--direct VARIANT | --render-font] file..."
+                     "[--direct VARIANT | --render-font] [--trace] file..."
                   << std::endl;
         return 2;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "fuzz_support.h"
 #include "glyph_map.h"
 #include "kern_tables.h"
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KerningBlock block;
   const std::size_t words = n / 2;
   for (std::size_t i = 0; i < words; ++i) {
-    const std::int16_t w = static_cast<std::int16_t>(body[2 * i] << 8 | body[2 * i + 1]);
+    const std::int16_t w = byteio::load_s16be(body + 2 * i);
     (i < words / 2 ? block.index : block.pairs).push_back(w);
   }
   block.pair_count = static_cast<float>(data[0] & 7);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "byte_reader.h"
 #include "glyph_map.h"
 #include "truetype_subtables.h"
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GlyphRecord r;
     r.mac_code = d[0] == 0xFF ? -1 : d[0];
     r.unicode = (d[1] & 0x80) ? -1 : (d[1] << 16 | d[2] << 8 | d[3]);
-    r.second_code = (d[4] == 0xFF && d[5] == 0xFF) ? -1 : (d[4] << 8 | d[5]);
-    r.glyph_index = (d[6] & 0x80) ? -1 : (d[6] << 8 | d[7]);
+    r.second_code = (d[4] == 0xFF && d[5] == 0xFF) ? -1 : byteio::load_u16be(d + 4);
+    r.glyph_index = (d[6] & 0x80) ? -1 : byteio::load_u16be(d + 6);
     r.tag = d[8] & 3;
     r.name = (d[8] & 4) ? "n" : "";
     mode = d[8] >> 6;
@@ -36,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t* image = nullptr;
   std::uint32_t length = 0;
   if (build_cmap_table(reg, image, length) != 0) std::abort();
-  const unsigned n = (unsigned(image[2]) << 8) | image[3];
+  const byteio::ByteReader table(image, length);
+  const unsigned n = table.u16(2);
   for (unsigned i = 0; i < n; ++i) {
-    const std::uint8_t* rec = image + 4 + 8 * i;
-    const std::uint32_t off = (std::uint32_t(rec[4]) << 24) | (rec[5] << 16) | (rec[6] << 8) | rec[7];
-    if (off + 4 > length) std::abort();
+    const std::uint32_t off = table.u32(4 + 8ull * i + 4);
+    if (off + 4 > length || table.bad()) std::abort();
   }
   sfnt_free(image);
   PostHeader h;

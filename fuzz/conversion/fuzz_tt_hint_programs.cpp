@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control_values.h"
+#include "byte_reader.h"
 #include "engine_records.h"
 #include "glyph_conversion.h"
 #include "hint_source.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int kind = 1 + data[at] % 26;
     std::int16_t words[4];
     for (int w = 0; w < 4; ++w)
-      words[w] = std::int16_t((data[at + 1 + 2 * w] << 8) | data[at + 2 + 2 * w]);
+      words[w] = byteio::load_s16be(data + at + 1 + 2 * w);
     // Mostly small numbers, so that the points lie in the outline.
     if (data[at] & 0x80)
       for (auto& w : words) w = std::int16_t(std::uint16_t(w) % 12);

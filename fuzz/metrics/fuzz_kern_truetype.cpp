@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "byte_reader.h"
+#include "byte_reader.h"
 #include "fuzz_support.h"
 #include "kern_pairs.h"
 #include "kern_truetype.h"
@@ -28,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // and a lookup walks the segments, so asking all 65,537 codes of a small map took
       // most of a run to ask the same roads again.
       for (std::uint32_t code = 0; code <= 0x10000; code += 257) sum = sum + static_cast<unsigned>(format4_glyph(win, code));
-      const std::uint32_t segments = win.data && win.length >= 2 ? (win.data[0] << 8 | win.data[1]) / 2u : 0;
+      const byteio::ByteReader words(win.data, win.length);
+      const std::uint32_t segments = words.u16(0) / 2u;
       const std::uint32_t probed = std::min<std::uint32_t>(segments, segments <= 64 ? 64 : 16);
       for (std::uint32_t s = 0; s < probed; ++s) {
         const std::uint32_t end_at = 8 + 2 * s, start_at = 8 + 2 * segments + 2 + 2 * s;
         if (start_at + 2 > win.length) break;
-        const std::uint32_t end = win.data[end_at] << 8 | win.data[end_at + 1];
-        const std::uint32_t start = win.data[start_at] << 8 | win.data[start_at + 1];
+        const std::uint32_t end = words.u16(end_at), start = words.u16(start_at);
         for (const std::uint32_t code : {start - 1, start, start + 1, start / 2 + end / 2, end - 1, end, end + 1})
           sum = sum + static_cast<unsigned>(format4_glyph(win, code));
       }

@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::vector<std::int32_t> entries(kRoom + 1, -7);
   int count = 0;
   if (mode == 0) {
-    if (velmora::ProofNumbersFromText(text.data(), length, entries.data(), kRoom, count))
+    if (editorkit::ProofNumbersFromText(text.data(), length, entries.data(), kRoom, count))
       for (int i = 0; i < count; ++i)
         if (entries[static_cast<size_t>(i)] < -1 || entries[static_cast<size_t>(i)] > 99999) std::abort();
   } else if (mode == 1) {
-    static const velmora::ProofCharMap map = velmora::MakeProofCharMap(Table());
-    velmora::ProofEntriesFromProperText(text.data(), length, map, entries.data(), kRoom, count);
+    static const editorkit::ProofCharMap map = editorkit::MakeProofCharMap(Table());
+    editorkit::ProofEntriesFromProperText(text.data(), length, map, entries.data(), kRoom, count);
   } else {
     std::vector<std::uint16_t> numbers;
     std::string missing;

@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   ::close(fd);
   const std::string copy = std::string(path) + ".out";
   std::vector<COLORREF> colors, again;
-  if (velmora::ReadColorTable(path, colors) && velmora::WriteColorTable(copy, colors)) {
-    if (!velmora::ReadColorTable(copy, again) || again != colors) std::abort();
+  if (heptal::ReadColorTable(path, colors) && heptal::WriteColorTable(copy, colors)) {
+    if (!heptal::ReadColorTable(copy, again) || again != colors) std::abort();
   }
   std::vector<BYTE> fixed, extra, fixed2, extra2;
   int count = 0, count2 = 0;
-  if (velmora::ReadRasterTable(path, fixed, extra, count) && velmora::WriteRasterTable(copy, fixed, extra, count)) {
-    if (!velmora::ReadRasterTable(copy, fixed2, extra2, count2) || fixed2 != fixed || extra2 != extra) std::abort();
+  if (heptal::ReadRasterTable(path, fixed, extra, count) && heptal::WriteRasterTable(copy, fixed, extra, count)) {
+    if (!heptal::ReadRasterTable(copy, fixed2, extra2, count2) || fixed2 != fixed || extra2 != extra) std::abort();
   }
   std::remove(copy.c_str());
   std::remove(path);

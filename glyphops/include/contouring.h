@@ -11,6 +11,16 @@
 #pragma once
 #include <cstdint>
 
+// The points the last contouring of this thread needed where its work area held fewer
+// (both 0 when it never ran out of room); cleared by contouring_room_clear_, noted where a
+// pass, an offset contour or a contour copied in finds no room.
+struct ContouringRoom {
+  int needed = 0, held = 0;
+};
+ContouringRoom& contouring_room_();
+void contouring_room_clear_();
+void contouring_room_short_(int needed, int held);
+
 // The QK core: offsets the selected input contours (selection: one int a contour) pass
 // after pass into the output arrays, then appends the unselected contours (and the
 // selected ones too when keep is non-zero), rebuilds the contour-header area and sets

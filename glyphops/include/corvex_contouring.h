@@ -22,7 +22,8 @@ enum : int {
 // the contours that were not contoured (or kept), and is empty when there are none; any
 // other status is a failure that leaves the glyph as it was.
 void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode);
-// The message for a status of Corvex_Contouring ("" for 0), for the editor to show.
+// The message for a status of Corvex_Contouring ("" for 0), for the editor to show; for a
+// run of this thread that ran out of room in the work area, the points it took and held.
 const char* Corvex_ContouringStatusText(int status);
 
 // The BE editor's "Contouring": offset outlines of every contour of a BE glyph (held in

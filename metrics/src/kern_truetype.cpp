@@ -11,14 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "byte_reader.h"
 #include "kern_pairs.h"
 
 namespace {
-std::uint32_t be32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 void put16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v >> 8), p[1] = static_cast<std::uint8_t>(v);
 }
@@ -50,9 +46,9 @@ int read_common(SfntFont** out, const char* name, const Input& in) {
   font->info = static_cast<SfntInfo*>(std::calloc(1, sizeof(SfntInfo)));
   if (!font->directory || !font->info) return kSfntNoMemory;
   SfntDirectory* d = font->directory;
-  d->version = be32(head);
-  const std::uint16_t n = be16(head + 4);
-  d->searchRange = be16(head + 6), d->entrySelector = be16(head + 8), d->rangeShift = be16(head + 10);
+  d->version = byteio::load_u32be(head);
+  const std::uint16_t n = byteio::load_u16be(head + 4);
+  d->searchRange = byteio::load_u16be(head + 6), d->entrySelector = byteio::load_u16be(head + 8), d->rangeShift = byteio::load_u16be(head + 10);
   if (n) {
     std::vector<std::uint8_t> records(16u * n);
     if (in.read(12, records.data(), records.size()) != records.size()) return kSfntReadFailed;
@@ -61,7 +57,7 @@ int read_common(SfntFont** out, const char* name, const Input& in) {
     for (std::uint16_t i = 0; i < n; ++i) {
       const std::uint8_t* r = records.data() + 16u * i;
       SfntTable& t = d->tables[i];
-      t.tag = be32(r), t.checksum = be32(r + 4), t.offset = be32(r + 8), t.length = be32(r + 12);
+      t.tag = byteio::load_u32be(r), t.checksum = byteio::load_u32be(r + 4), t.offset = byteio::load_u32be(r + 8), t.length = byteio::load_u32be(r + 12);
       ++d->numTables;
       // A table longer than the whole file cannot be read (and is not allocated).
       if (static_cast<std::uint64_t>(t.offset) + t.length > in.size) return kSfntReadFailed;
@@ -77,11 +73,11 @@ int read_common(SfntFont** out, const char* name, const Input& in) {
   (void)name;
   SfntTable* t = nullptr;
   if (!find_sfnt_table(font, sfnt_tag("head"), &t) || t->length < 36) return 7010;
-  font->info->time = be32(t->data + 32);
+  font->info->time = byteio::load_u32be(t->data + 32);
   if (!find_sfnt_table(font, sfnt_tag("hhea"), &t) || t->length < 36) return 7011;
-  font->info->numberOfHMetrics = be16(t->data + 34);
+  font->info->numberOfHMetrics = byteio::load_u16be(t->data + 34);
   if (!find_sfnt_table(font, sfnt_tag("maxp"), &t) || t->length < 6) return 7014;
-  font->info->numGlyphs = be16(t->data + 4);
+  font->info->numGlyphs = byteio::load_u16be(t->data + 4);
   return kSfntOk;
 }
 
@@ -247,16 +243,16 @@ namespace {
 // The subtable of the first encoding record of the platform whose subtable has the format.
 CmapMap find_map(const std::uint8_t* cmap, std::uint32_t length, std::uint16_t platform, std::uint16_t format) {
   CmapMap none;
-  if (!cmap || length < 4 || be16(cmap) != 0) return none;
-  const std::uint32_t n = be16(cmap + 2);
+  if (!cmap || length < 4 || byteio::load_u16be(cmap) != 0) return none;
+  const std::uint32_t n = byteio::load_u16be(cmap + 2);
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint32_t r = 4 + 8 * i;
     if (r + 8 > length) break;
-    if (be16(cmap + r) != platform) continue;
-    const std::uint32_t off = be32(cmap + r + 4);
-    if (off > length || length - off < 6 || be16(cmap + off) != format) continue;
+    if (byteio::load_u16be(cmap + r) != platform) continue;
+    const std::uint32_t off = byteio::load_u32be(cmap + r + 4);
+    if (off > length || length - off < 6 || byteio::load_u16be(cmap + off) != format) continue;
     std::uint32_t end = length;
-    const std::uint32_t sub_length = be16(cmap + off + 2);
+    const std::uint32_t sub_length = byteio::load_u16be(cmap + off + 2);
     if (sub_length >= 6 && sub_length <= length - off) end = off + sub_length;
     if (format == 0 && end - off < 6 + 256) end = std::min<std::uint32_t>(length, off + 6 + 256);
     if (end - off < 6 + (format == 0 ? 256u : 2u)) continue;
@@ -279,21 +275,21 @@ CmapMap find_windows_format4_map(const std::uint8_t* cmap, std::uint32_t length)
 
 int format4_glyph(const CmapMap& map, std::uint32_t code) {
   if (!map.data || map.length < 2 || code > 0xFFFF) return 0;
-  const std::uint32_t segments = be16(map.data) / 2u;
+  const std::uint32_t segments = byteio::load_u16be(map.data) / 2u;
   // segCountX2, searchRange, entrySelector, rangeShift, endCode[n], pad, startCode[n],
   // idDelta[n], idRangeOffset[n], glyphIdArray.
   const std::uint32_t ends = 8, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
                       ranges = deltas + 2 * segments;
   if (ranges + 2 * segments > map.length) return 0;
   for (std::uint32_t s = 0; s < segments; ++s) {
-    const std::uint32_t start = be16(map.data + starts + 2 * s), end = be16(map.data + ends + 2 * s);
+    const std::uint32_t start = byteio::load_u16be(map.data + starts + 2 * s), end = byteio::load_u16be(map.data + ends + 2 * s);
     if (start > code || end < code) continue;
-    const std::uint16_t delta = be16(map.data + deltas + 2 * s);
-    const std::uint32_t range = be16(map.data + ranges + 2 * s);
+    const std::uint16_t delta = byteio::load_u16be(map.data + deltas + 2 * s);
+    const std::uint32_t range = byteio::load_u16be(map.data + ranges + 2 * s);
     if (range == 0) return static_cast<std::uint16_t>(code + delta);
     const std::uint64_t at = std::uint64_t{ranges} + 2 * s + range + 2 * (code - start);
     if (at + 2 > map.length) return 0;
-    const std::uint16_t g = be16(map.data + at);
+    const std::uint16_t g = byteio::load_u16be(map.data + at);
     return g ? static_cast<std::uint16_t>(g + delta) : 0;
   }
   return 0;

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "output_file.h"
 #include "sfnt_font.h"
 
 namespace {
-std::uint32_t be32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 void put32(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v >> 24), p[1] = static_cast<std::uint8_t>(v >> 16);
   p[2] = static_cast<std::uint8_t>(v >> 8), p[3] = static_cast<std::uint8_t>(v);
@@ -54,9 +50,9 @@ int read_ttc_member(TrueTypeCollection* ttc, std::uint32_t index, SfntFont** out
   if (at + 12 > size) return fail(7004);
   const std::uint8_t* p = bytes + at;
   SfntDirectory* d = font->directory;
-  d->version = be32(p);
-  const std::uint16_t n = be16(p + 4);
-  d->searchRange = be16(p + 6), d->entrySelector = be16(p + 8), d->rangeShift = be16(p + 10);
+  d->version = byteio::load_u32be(p);
+  const std::uint16_t n = byteio::load_u16be(p + 4);
+  d->searchRange = byteio::load_u16be(p + 6), d->entrySelector = byteio::load_u16be(p + 8), d->rangeShift = byteio::load_u16be(p + 10);
   if (at + 12 + 16ull * n > size) return fail(7004);
   if (n) {
     d->tables = static_cast<SfntTable*>(std::calloc(n, sizeof(SfntTable)));
@@ -65,7 +61,7 @@ int read_ttc_member(TrueTypeCollection* ttc, std::uint32_t index, SfntFont** out
   for (std::uint16_t i = 0; i < n; ++i) {
     const std::uint8_t* r = p + 12 + 16u * i;
     SfntTable& t = d->tables[i];
-    t.tag = be32(r), t.checksum = be32(r + 4), t.offset = be32(r + 8), t.length = be32(r + 12);
+    t.tag = byteio::load_u32be(r), t.checksum = byteio::load_u32be(r + 4), t.offset = byteio::load_u32be(r + 8), t.length = byteio::load_u32be(r + 12);
     ++d->numTables;
     // A table an earlier font has at the same position shares that font's data.
     for (std::uint32_t f = 0; f < index && !t.data; ++f) {
@@ -88,11 +84,11 @@ int read_ttc_member(TrueTypeCollection* ttc, std::uint32_t index, SfntFont** out
   }
   SfntTable* t = nullptr;
   if (!find_sfnt_table(font, sfnt_tag("head"), &t) || t->length < 36) return fail(7010);
-  font->info->time = be32(t->data + 32);
+  font->info->time = byteio::load_u32be(t->data + 32);
   if (!find_sfnt_table(font, sfnt_tag("hhea"), &t) || t->length < 36) return fail(7011);
-  font->info->numberOfHMetrics = be16(t->data + 34);
+  font->info->numberOfHMetrics = byteio::load_u16be(t->data + 34);
   if (!find_sfnt_table(font, sfnt_tag("maxp"), &t) || t->length < 6) return fail(7014);
-  font->info->numGlyphs = be16(t->data + 4);
+  font->info->numGlyphs = byteio::load_u16be(t->data + 4);
   return 0;
 }
 
@@ -103,14 +99,14 @@ int read_ttc_memory(TrueTypeCollection** out, const std::uint8_t* bytes, std::si
   c->path = strdup(name ? name : "");
   if (!c->path) return free_ttc(out), 7002;
   if (size < 12) return free_ttc(out), 7004;
-  c->tag = be32(bytes), c->version = be32(bytes + 4);
+  c->tag = byteio::load_u32be(bytes), c->version = byteio::load_u32be(bytes + 4);
   if (c->tag != sfnt_tag("ttcf")) return free_ttc(out), 7006;
-  const std::uint32_t count = be32(bytes + 8);
+  const std::uint32_t count = byteio::load_u32be(bytes + 8);
   if (12 + 4ull * count > size) return free_ttc(out), 7004;
   c->offsets = static_cast<std::uint32_t*>(std::calloc(count ? count : 1, sizeof(std::uint32_t)));
   c->fonts = static_cast<SfntFont**>(std::calloc(count ? count : 1, sizeof(SfntFont*)));
   if (!c->offsets || !c->fonts) return free_ttc(out), 7002;
-  for (std::uint32_t i = 0; i < count; ++i) c->offsets[i] = be32(bytes + 12 + 4 * i);
+  for (std::uint32_t i = 0; i < count; ++i) c->offsets[i] = byteio::load_u32be(bytes + 12 + 4 * i);
   for (std::uint32_t i = 0; i < count; ++i) {
     ++c->font_count;
     if (int st = read_ttc_member(c, i, &c->fonts[i], bytes, size)) return free_ttc(out), st;
@@ -186,7 +182,7 @@ int write_ttc_header(TrueTypeCollection* ttc, std::FILE* file) {
     if (!find_sfnt_table(f, sfnt_tag("head"), &head) || head->length < 36) return 7006;
     put32(head->data + 8, 0);
     put32(head->data + 28, 0);
-    put32(head->data + 32, f->info ? f->info->time : be32(head->data + 32));
+    put32(head->data + 32, f->info ? f->info->time : byteio::load_u32be(head->data + 32));
     std::uint32_t sum = 0;
     for (std::uint16_t k = 0; k < d->numTables; ++k) {
       SfntTable& t = d->tables[k];

@@ -8,7 +8,7 @@
 
 #include "wintypes.h"
 
-namespace velmora {
+namespace heptal {
 constexpr int kFixedRasters = 256;
 constexpr int kFixedRasterBytes = 12, kExtraRasterBytes = 14;
 
@@ -27,4 +27,4 @@ bool ReadRasterTable(const std::string& path, std::vector<BYTE>& fixed, std::vec
 bool WriteColorTable(const std::string& path, const std::vector<COLORREF>& colors);
 bool WriteRasterTable(const std::string& path, const std::vector<BYTE>& fixed, const std::vector<BYTE>& extra,
                       int extraCount);
-}  // namespace velmora
+}  // namespace heptal

@@ -180,9 +180,16 @@ void lumbra::ChooseScanner(const std::string& device) { g_lumbra.device = device
 void lumbra::SetResolution(int dpi) { g_lumbra.resolution = dpi > 0 ? dpi : 300; }
 void lumbra::SetThreshold(int level) { g_lumbra.threshold = level < 0 ? 0 : (level > 256 ? 256 : level); }
 
+// GCC 12 takes the freeing of the device list's strings for a free of the state object
+// the chosen name is copied into (a false positive of its inlining).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
 int SelectScanner(HWND) {
   SaneSession sane;
-  const std::vector<std::string> devices = sane.ok ? Devices() : std::vector<std::string>{};
+  std::vector<std::string> devices;
+  if (sane.ok) devices = Devices();
   if (devices.empty()) {
     Ui().MessageBox("No scanner found.", "Select Scanner", MB_OK);
     return 0;
@@ -198,6 +205,9 @@ int SelectScanner(HWND) {
   g_lumbra.device = devices[chosen - 1];
   return 1;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 int ScanPicture(const std::string& path, int* status, HWND, int characterNumber, const std::string&, void* buffer1,
                 void* buffer2, void* buffer3, void* buffer4) {

@@ -29,7 +29,7 @@ bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) 
 }
 }  // namespace
 
-velmora::ColorTableRead velmora::ReadColorTableKeepingCount(const std::string& path, std::vector<COLORREF>& colors,
+heptal::ColorTableRead heptal::ReadColorTableKeepingCount(const std::string& path, std::vector<COLORREF>& colors,
                                                              std::uint64_t most) {
   std::vector<unsigned char> b;
   if (!ReadAll(path, b) || b.size() < 4) return ColorTableRead::kMissing;
@@ -41,7 +41,7 @@ velmora::ColorTableRead velmora::ReadColorTableKeepingCount(const std::string& p
   return n > held ? ColorTableRead::kShort : ColorTableRead::kRead;
 }
 
-bool velmora::ReadColorTable(const std::string& path, std::vector<COLORREF>& colors) {
+bool heptal::ReadColorTable(const std::string& path, std::vector<COLORREF>& colors) {
   // A file shorter than its count announces is refused (the table untouched).
   std::vector<COLORREF> read;
   if (ReadColorTableKeepingCount(path, read, 0) != ColorTableRead::kRead) return false;
@@ -49,7 +49,7 @@ bool velmora::ReadColorTable(const std::string& path, std::vector<COLORREF>& col
   return true;
 }
 
-bool velmora::ReadRasterTable(const std::string& path, std::vector<BYTE>& fixed, std::vector<BYTE>& extra,
+bool heptal::ReadRasterTable(const std::string& path, std::vector<BYTE>& fixed, std::vector<BYTE>& extra,
                               int& extraCount) {
   std::vector<unsigned char> b;
   constexpr std::size_t kFixed = kFixedRasters * kFixedRasterBytes;
@@ -64,14 +64,14 @@ bool velmora::ReadRasterTable(const std::string& path, std::vector<BYTE>& fixed,
   return true;
 }
 
-bool velmora::WriteColorTable(const std::string& path, const std::vector<COLORREF>& colors) {
+bool heptal::WriteColorTable(const std::string& path, const std::vector<COLORREF>& colors) {
   std::vector<unsigned char> out;
   Put32(out, static_cast<std::uint32_t>(colors.size()));
   for (COLORREF c : colors) Put32(out, c);
   return WriteAll(path, out);
 }
 
-bool velmora::WriteRasterTable(const std::string& path, const std::vector<BYTE>& fixed, const std::vector<BYTE>& extra,
+bool heptal::WriteRasterTable(const std::string& path, const std::vector<BYTE>& fixed, const std::vector<BYTE>& extra,
                                int extraCount) {
   if (fixed.size() != static_cast<std::size_t>(kFixedRasters * kFixedRasterBytes)) return false;
   std::vector<unsigned char> out;

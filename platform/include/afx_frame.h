@@ -31,6 +31,14 @@ constexpr UINT FVIRTKEY = 1, FSHIFT = 4, FCONTROL = 8, FALT = 16;
 constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
                VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26,
                VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
+// The keys of the numeric keypad (with Num Lock on) and the punctuation keys of the main
+// keyboard (named by what they type on a US keyboard: OEM_1 is the semicolon, OEM_2 the
+// slash, OEM_3 the grave accent, OEM_4 and OEM_6 the brackets, OEM_5 the backslash, OEM_7
+// the quote; OEM_102 the extra key beside the left Shift of a 105-key keyboard).
+constexpr UINT VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E,
+               VK_DIVIDE = 0x6F, VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
+               VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC,
+               VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2;
 constexpr UINT MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8;
 
 // ------------------------------------------------------------------ resource tables
@@ -225,6 +233,10 @@ class CFrameWnd : public CWnd {
   // An accelerator key of the frame's table: runs its command when enabled. TRUE when
   // the key belongs to the table (whether or not the command ran).
   BOOL TranslateAccelerator(UINT key, UINT flags);
+  // A command of the table reached by its key, offered first to the active document
+  // window of the main window (the key of a document's Close may mean the window's own
+  // Close there); TRUE when the window took it.
+  virtual BOOL OnAcceleratorCommand(UINT) { return FALSE; }
   // Update-UI of every menu item, tool bar button and accelerator (the idle pass), and
   // of the status bar's panes: a pane whose id has an update handler shows the text the
   // handler sets.

@@ -22,7 +22,8 @@ IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
 namespace {
 const editorkit::FontAdminBatchTable kBatch =
     editorkit::MakeBatchTable<CMergeCompositesDlg, CDataManagementDlg, CQKtoEPSDlg>(
-        Lodrix_GetCharKXYStatus, Lodrix_SaveCharKXY, nullptr, nullptr, velmora::GetQKtoEPSEntry, 0,
+        Lodrix_GetCharKXYStatus, Lodrix_SaveCharKXY, Lodrix_WriteCharKXYStatus, Lodrix_SaveFontStatus,
+        velmora::GetQKtoEPSEntry, 0,
         {ID_BATCH_MERGE_COMPOSITES, ID_BATCH_REPLACE_BASE_CHARACTERS, ID_BATCH_EPS_OUTPUT, ID_BATCH_IMPORT});
 }  // namespace
 

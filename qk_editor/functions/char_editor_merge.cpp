@@ -33,15 +33,22 @@ void ViewCharEditor::OnFunctionsMergeCharacter() {
 
 void ViewCharEditor::OnFunctionsSetText() {
   if (!velmora::GetSetTextDialog()) return;
+  // The undo state is stored whatever follows; a cancelled dialog leaves the character,
+  // and whether it counts as changed, as they were.
+  const int wasModified = m_bModified;
   SaveUndoState();
   velmora::SetTextStart start;
   if (CVelmoraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
   if (CVelmoraApp* app = VelmoraApp()) start.chaFile = app->GetCharListPath();
   start.text = m_strSetText.str();
-  editorkit::SetTextFromDialog(this, start, m_CharData, Corvex_SetText, [this](const velmora::SetTextChoice& c) {
+  const bool set = editorkit::SetTextFromDialog(this, start, m_CharData, Corvex_SetText, [this](const velmora::SetTextChoice& c) {
     m_strSetText = c.text.c_str();
     if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
   });
+  if (!set) {
+    m_bModified = wasModified;
+    return;
+  }
   Invalidate(TRUE);
   UpdateCoordinateList();
 }

@@ -102,6 +102,9 @@ class VelmoraModel : public editorkit::FontModel {
   const char* FontViewClass() const override { return "CVelmoraView"; }
   const char* CharEditorClass() const override { return "ViewCharEditor"; }
   UINT ResetViewCommand() const override { return 32773; }
+  int FontStripWidth() const override { return 130; }
+  int MeasureTextControl() const override;
+  std::string StandardLayoutFile() const override { return "quintra.cha"; }
   UINT HelpMenuString() const override { return IDS_HELP_MENU; }
   UINT TipMenuString() const override { return IDS_TIP_MENU_ITEM; }
   UINT TipCommand() const override { return ID_TIP_OF_THE_DAY; }
@@ -123,6 +126,19 @@ class VelmoraModel : public editorkit::FontModel {
                        editorkit::CFontDocument* doc) const override;
   bool CloseCharacterWindows(CView* fontView) const override;
 };
+}  // namespace velmora
+
+// The printing dialogs' and the proof text's names as the editor's code uses them.
+namespace velmora {
+using editorkit::kMaxNumberDigits;
+using editorkit::kMaxProofFonts;
+using editorkit::kProofEntryRoom;
+using editorkit::kProofTextBuffer;
+using editorkit::MakeProofCharMap;
+using editorkit::ProofCharMap;
+using editorkit::ProofEntriesFromProperText;
+using editorkit::ProofNumbersFromText;
+using editorkit::RegisterPrintingDialogResources;
 }  // namespace velmora
 
 class CVelmoraApp : public CWinApp, public editorkit::RasterTables {

@@ -14,6 +14,19 @@
 #include "table_files.h"
 #include "wintypes.h"
 
+// The colour and raster table files, under the names the editor's code uses.
+namespace velmora {
+using heptal::ColorTableRead;
+using heptal::kExtraRasterBytes;
+using heptal::kFixedRasterBytes;
+using heptal::kFixedRasters;
+using heptal::ReadColorTable;
+using heptal::ReadColorTableKeepingCount;
+using heptal::ReadRasterTable;
+using heptal::WriteColorTable;
+using heptal::WriteRasterTable;
+}  // namespace velmora
+
 // The display settings block, in its stored order (40 32-bit words).
 struct VelmoraSettings : editorkit::DisplayPairs {
   VelmoraSettings() { Frame15000 = 0xFF0000, SideBearing = 0x0000FF, Grids = 0x0000C0, FillDisplay = 0x0000C0; }

@@ -18,6 +18,8 @@ int velmora::WriteMetricsCharacter(CVelmoraDoc* doc, QKCharData& glyph) {
   return editorkit::WriteMetricsCharacter(doc, glyph);
 }
 
+int velmora::VelmoraModel::MeasureTextControl() const { return IDC_MEASURE_TEXT; }
+
 std::string velmora::VelmoraModel::ChaFilePath(bool tell) const {
   CVelmoraApp* app = VelmoraApp();
   if (!app) return std::string();

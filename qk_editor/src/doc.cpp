@@ -68,7 +68,8 @@ int SaveLodrix(KorrinFileAccessParam* file, int number, QKCharData* glyph) {
 velmora::LodrixLibrary::LodrixLibrary()
     : RecordFontLibrary("QK", KorrinFileAccessParam::kRecordFileQK,
                         {Lodrix_OpenFont, Lodrix_OpenExistingFont, Lodrix_GetRecIndex, ReadLodrix, SaveLodrix,
-                         nullptr, Lodrix_DeleteCharStatus, Lodrix_SaveFontStatus, Lodrix_CloseFont}) {}
+                         Lodrix_WriteCharKXYStatus, Lodrix_DeleteCharStatus, Lodrix_SaveFontStatus,
+                         Lodrix_CloseFont}) {}
 
 int velmora::LodrixLibrary::ContainerKind(const std::string& path) const { return KindOf(path); }
 

@@ -197,12 +197,12 @@ TEST_F(QuintraFrames, OnlyAMissingFileStopsTheOpenProbe) {
   // The probe lets it pass: the document then refuses what is no BE font.
   EXPECT_EQ(app->OpenDocumentFile(font.c_str()), nullptr);
   ASSERT_EQ(ui.shown.size(), 1u) << "a read-only font is not refused by the probe";
-  EXPECT_NE(ui.shown[0].text, "This File does not exist!");
+  EXPECT_EQ(ui.shown[0].text.find("This File does not exist!"), std::string::npos);
   EXPECT_NE(ui.shown[0].text.find(font), std::string::npos) << ui.shown[0].text;
   ui.shown.clear();
   EXPECT_EQ(app->OpenDocumentFile((fonts / "none.be").c_str()), nullptr);
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "This File does not exist!");
+  EXPECT_EQ(ui.shown[0].text, "This File does not exist! \"" + (fonts / "none.be") + "\"");
   EXPECT_EQ(app->m_pUnitPool->FindFree(), 99);
 }
 

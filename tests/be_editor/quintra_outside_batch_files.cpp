@@ -382,7 +382,7 @@ TEST_F(QuintraBatchFiles, ImportedFontsExportAndImportTheirGlyphs) {
     ASSERT_NE(f, nullptr);
     ASSERT_GE(f->m_pCodePageCombo->SelectString(-1, "PC-West"), 0);
     f->OnSelchangeCombo7888();
-    number = f->m_nCharNumber['A'];
+    number = f->m_nCharNumber[static_cast<unsigned char>('A')];
     ASSERT_TRUE(number != 0 && f->CharExists(number));
     d.Answer_([number](QWidget* w) {
       CDialog* dlg = ModalDialog(w);

@@ -134,7 +134,7 @@ TEST_F(QuintraFontAdmin, ImportedFontsShowTheirPagesInTheWindow) {
     // "PC-West" numbers the page; "Unicode" labels it in HEX.
     ChooseCodePage(f, "PC-West");
     EXPECT_EQ(Selected(f->m_pNumberDisplayCombo), "ANSI");
-    EXPECT_NE(f->m_nCharNumber['A'], 0);
+    EXPECT_NE(f->m_nCharNumber[static_cast<unsigned char>('A')], 0);
     ChooseCodePage(f, "Unicode");
     EXPECT_EQ(Selected(f->m_pNumberDisplayCombo), "HEX");
     EXPECT_EQ(f->CellLabel('A', "HEX", 0), "41");

@@ -321,8 +321,9 @@ TEST_F(QuintraPrint, CharacterSheetsOfTheHerosFont) {
   EXPECT_NEAR((blobs[0].y1 - blobs[0].y0) / kPxPerMm, 30.0 * 0.72, 2.0);
 }
 
-// The shell's print verb: the font's sheets into the port's PDF file, the run ended and
-// the profile as it was; with no printer the user is told.
+// The shell's print verb: the font's sheets into the port's PDF file with the profile's
+// print options, the run ended and the profile as it was; with no printer the user is
+// told.
 TEST_F(QuintraPrint, TheShellsPrintVerbWritesTheSheets) {
   const std::string font = dir / "font.be", pdf = dir / "shell.pdf";
   WriteLetters(font, "ABC", 1000);
@@ -339,6 +340,7 @@ TEST_F(QuintraPrint, TheShellsPrintVerbWritesTheSheets) {
   const std::string text = PdfText(pdf);
   EXPECT_NE(text.find("Page: 1 / 1"), std::string::npos) << text;
   EXPECT_NE(text.find(font), std::string::npos) << text;
+  EXPECT_NE(text.find("Char Size: 20.00 mm"), std::string::npos) << "the profile's print options\n" << text;
 }
 
 // A PDF that cannot be written (a missing folder, a read-only file) is reported and

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -176,6 +177,30 @@ inline void OpenFont(const std::string& font) {
   platform::PumpFor(20);
   ASSERT_NE(QuintraApp()->m_pActiveFontView, nullptr);
 }
+// A double click as the mouse gives it, on the deepest window under the point.
+inline void MouseDoubleClick(QWidget* top, QPoint at) {
+  QWidget* w = top->childAt(at) ? top->childAt(at) : top;
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(top, at));
+  platform::PumpFor(20);
+}
+
+// Opens the font and double-clicks the cell of the character; its editor, or null.
+inline quintra::ViewCharEditor* OpenEditorByMouse(const std::string& font, int number) {
+  OpenFont(font);
+  auto* view = dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView);
+  if (!view) return nullptr;
+  const std::vector<int>& numbers = view->GetDocument()->Numbers();
+  const auto at = std::find(numbers.begin(), numbers.end(), number);
+  if (at == numbers.end()) return nullptr;
+  const int index = static_cast<int>(at - numbers.begin());
+  view->EnsureVisible(index);
+  const CRect r = view->CellClientRect(index);
+  MouseDoubleClick(Widget(*view), QPoint(r.left + 5, r.top + 5));
+  auto* editor = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
+  EXPECT_TRUE(editor && editor->m_CharData.m_header[3] == number);
+  return editor;
+}
+
 // Kerbol reads character number of the font back as the editor showed it (the font
 // stores a character with its x minimum 0: the same up to one shift in x).
 inline void ExpectStoredUpToXShift(const std::string& font, int number, const mouse_driver::GlyphPoints& shown) {

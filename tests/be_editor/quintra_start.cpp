@@ -5,7 +5,11 @@
 
 #include <QPrinterInfo>
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTest>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_print.h"
 #include "afx_profile.h"
 #include "be_fonts.h"
 #include "quintra_app.h"
@@ -88,7 +93,8 @@ TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInThe
   // View>Status Bar from its menu: seven panes, the clock at the given time.
   d.Then([&] {
     quintra::CMainFrame* m = Main();
-    QMenu* view = MenuOf(Widget(*m), "&View");
+    // No mnemonic: Alt+V is a key of the accelerator table.
+    QMenu* view = MenuOf(Widget(*m), "View");
     ASSERT_NE(view, nullptr);
     for (QAction* a : view->actions())
       if (a->text().section('\t', 0, 0) == "&Status Bar") a->trigger();
@@ -184,9 +190,65 @@ TEST_F(QuintraStart, MissingCommandLinePathShowsItsMessageAndTheProgramGoesOn) {
   EXPECT_EQ(RunShipped({missing}, d), 0);
   ASSERT_EQ(d.seen.size(), 1u);
   EXPECT_EQ(d.seen[0].kind, "message");
-  EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+  EXPECT_EQ(d.seen[0].text, "This File does not exist! \"" + missing + "\"");
   EXPECT_TRUE(shown);
   EXPECT_FALSE(d.unexpected);
+}
+
+// File>Import Font without a target folder of an earlier import: the target's Save As
+// starts in the source font's folder.
+TEST_F(QuintraStart, ImportFontOffersTheTargetBesideTheSource) {
+  ScopedTempDir fonts;
+  const std::string source = fonts.Write("source.pfb", "x");
+  std::string folder, name;
+  Driver d;
+  d.Then([&] {
+    d.Answer_(ChooseFile(source));
+    d.Answer_([&](QWidget* w) {
+      auto* dialog = static_cast<QFileDialog*>(w);
+      folder = dialog->directory().absolutePath().toStdString();
+      if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) name = field->text().toStdString();
+      dialog->reject();
+    });
+    EXPECT_TRUE(ChooseMenuItem("File", "Import Font..."));
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_EQ(folder, std::filesystem::path(source).parent_path().string());
+  EXPECT_EQ(name, "source.be");
+}
+
+// File>Print Setup (Ctrl+Shift+P) shows the printer selection; its choice becomes the
+// printing defaults.
+TEST_F(QuintraStart, PrintSetupShowsThePrinterSelection) {
+  PrinterDefaults before;
+  const BOOL confirmed = platform::GetPrinterDefaults(before);
+  Driver d;
+  d.Then([&] {
+    QAction* setup = Entry({"File", "Print Setup..."});
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->isEnabled());
+    QTest::keyClick(Widget(*Main()), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  });
+  d.Answer_([](QWidget* w) {
+    const QList<QComboBox*> boxes = w->findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    boxes[1]->setCurrentIndex(boxes[1]->findText("A5"));
+    boxes[2]->setCurrentIndex(1);  // Landscape
+    Button(w, "OK")->click();
+  });
+  d.Then([&] { Quit(); });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 1u);
+  EXPECT_EQ(d.seen[0].text, "Print Setup");
+  PrinterDefaults now;
+  platform::GetPrinterDefaults(now);
+  EXPECT_EQ(now.paperWidth, 2100) << "A5 across";
+  EXPECT_EQ(now.paperLength, 1480);
+  if (confirmed) platform::SetPrinterDefaults(before);
+  else platform::ClearPrinterDefaults();
 }
 
 // A print from the shell ends the run before the settings are read: the profile stays
@@ -215,7 +277,7 @@ TEST_F(QuintraStart, ShellPrintEndsTheRunAndLeavesTheProfileAsItWas) {
     EXPECT_EQ(RunShipped(c.args, d), 1) << c.args[0];
     EXPECT_EQ(ReadWholeFile(profile), stored) << c.args[0];
     EXPECT_EQ(d.seen.size(), told ? 1u : 0u);
-    if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+    if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist! \"" + c.args[1] + "\"");
     if (!c.missing && told && !d.seen.empty()) EXPECT_NE(d.seen[0].text.find("no printer"), std::string::npos);
   }
 }
@@ -292,7 +354,7 @@ TEST_F(QuintraStart, ViewMenuShowsAndHidesTheBarsAndTheDialogsWaitHidden) {
     quintra::CMainFrame* m = Main();
     EXPECT_TRUE(m->m_dlgSelectCharacter.IsWindowVisible());
     m->m_dlgSelectCharacter.ShowWindow(SW_HIDE);
-    QMenu* view = MenuOf(Widget(*m), "&View");
+    QMenu* view = MenuOf(Widget(*m), "View");
     ASSERT_NE(view, nullptr);
     auto item = [&](const char* text) -> QAction* {
       for (QAction* a : view->actions())

@@ -119,6 +119,28 @@ TEST(BeSmoothAnchors, EveryContourIsVisited) {
   EXPECT_EQ(kinds[7], 12);
 }
 
+// A fresh outline's curve ends (15) stay smooth only where their tangents agree: a cusp
+// (a curve turning back into the next) and a curve ending in a corner become corners.
+TEST(BeSmoothAnchors, PartedTangentsMakeASmoothAnchorACorner) {
+  auto demoted = [](Points g) {
+    const std::vector<std::int16_t> area = area_of(g);
+    demote_parted_smooth_anchors(g.kinds.data(), g.x.data(), g.y.data(), area.data());
+    return g.kinds;
+  };
+  // Point 4 joins two curves running on in one direction; point 7 (the closing point)
+  // joins the last curve to a line at a right angle.
+  const Points smooth{{12, 14, 14, 15, 14, 14, 15, 13},
+                      {0, 100, 200, 300, 400, 500, 500, 0},
+                      {0, 50, 100, 100, 100, 50, -100, 0}};
+  EXPECT_EQ(demoted(smooth), (std::vector<short>{12, 14, 14, 15, 14, 14, 13, 13}));
+  // A cusp: the second curve leaves point 4 back the way the first came (155 degrees).
+  const double r = 155 * 3.14159265358979 / 180;
+  const Points cusp{{12, 14, 14, 15, 14, 14, 15, 13},
+                    {0, 100, 200, 300, static_cast<float>(300 + 100 * std::cos(r)), 100, 0, 0},
+                    {0, 0, 0, 0, static_cast<float>(100 * std::sin(r)), 300, 300, 0}};
+  EXPECT_EQ(demoted(cusp)[3], 13);
+}
+
 TEST(BePlaceholder, FaceInASquareOfTheBodySize) {
   struct Case {
     int body;

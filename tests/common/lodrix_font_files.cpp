@@ -12,6 +12,7 @@
 #include "qi_builder.h"
 #include "qi_glyphs.h"
 #include "qk_char_data.h"
+#include "save_journal.h"
 
 using namespace qitest;
 
@@ -314,6 +315,43 @@ TEST(LodrixFont, SaveNewAndUnchangedSaves) {
     Lodrix_SaveFont(&f.param);
     Lodrix_CloseFont(&f.param);
     EXPECT_TRUE(Exists(path));
+  }
+}
+
+TEST(LodrixFont, WritesSavedOnceGiveTheFileOfASaveACharacter) {
+  // Sixty characters (several records, one of them replaced twice) written into the
+  // buffer and saved once, and each saved at once: the same file, byte for byte. A QI
+  // typeface is saved at every write either way. (Syncs change no byte: left out.)
+  TempDir dir;
+  const save_journal::UnsyncedScope unsynced;
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    std::string files[2];
+    for (int once : {0, 1}) {
+      files[once] = dir / ((once ? "once" : "each") + std::string(kind ? ".qi" : ".qk"));
+      Font f(files[once], kind, kind ? 2 : 1);
+      f.Open();
+      ASSERT_EQ(f.param.m_nStatus, 0);
+      QKCharData c;
+      Fill(c, BoxGlyph());
+      for (int n : {7, 3, 12}) {
+        for (int i = 0; i < 20; ++i) {
+          const int number = n + 20 * i;
+          c.m_header[9] = static_cast<std::int16_t>(number);
+          if (once) {
+            EXPECT_EQ(Lodrix_WriteCharKXYStatus(&f.param, number, &c), 0) << number;
+          } else {
+            int ws = -1, fs = -1;
+            Lodrix_SaveCharKXY_New(0, &f.param, number, &c, &ws, &fs);
+            EXPECT_EQ(ws, 0);
+            EXPECT_EQ(fs, 0);
+          }
+        }
+      }
+      if (once) EXPECT_EQ(Lodrix_SaveFontStatus(&f.param), 0);
+      Lodrix_CloseFont(&f.param);
+    }
+    EXPECT_EQ(ReadFile(files[1]), ReadFile(files[0]));
   }
 }
 

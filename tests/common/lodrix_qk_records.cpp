@@ -137,6 +137,23 @@ TEST(QKRecords, CommandsAndCapacities) {
   EXPECT_EQ(first, 1);  // the index is empty: one above the given number 0
 }
 
+// A point before the first start point belongs to no contour: such a record would say
+// one number of points and hold another. It is refused, and nothing is written.
+TEST(QKRecords, APointOutsideEveryContourIsNotWritten) {
+  record_test::TempDir dir;
+  QKFile f(75);
+  ASSERT_EQ(f.create(dir.file("orphan.qk")), 0);
+  QKGlyph g = square_glyph();
+  g.k.insert(g.k.begin(), 13);
+  g.x.insert(g.x.begin(), 50.0f);
+  g.y.insert(g.y.begin(), 50.0f);
+  qk_file_test::make_header(g, 65);
+  EXPECT_EQ(f.write(g, 65), 17);
+  int number = 65;
+  QKGlyph r;
+  EXPECT_EQ(f.read(number, r), 18);
+}
+
 // The record engine takes a command by its first letters in either case, the QK switch
 // decodes the points only for a read named in capitals or in small letters (trailing
 // blanks and what follows a NUL left out); an entry read under another spelling comes

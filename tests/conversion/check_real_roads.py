@@ -54,6 +54,13 @@ def read_cha():
 CHA_NAMES, CHA_CODES = read_cha()
 
 
+# The legacy glyph list gives these the cedilla letters' codes; they are the comma-below
+# letters (the glyph list for new fonts).
+COMMA_ACCENTS = {"Tcommaaccent": 0x021A, "tcommaaccent": 0x021B}
+# No glyph of an output may overlap its source less (docs/accuracy.md).
+IOU_FLOOR = 0.90
+
+
 def name_code(name):
     """The code point of a glyph name: the standard layout's, else the glyph list's;
     none for variants (a name with a suffix after a dot)."""
@@ -61,6 +68,8 @@ def name_code(name):
         return CHA_NAMES[name]
     if "." in name:
         return None
+    if name in COMMA_ACCENTS:
+        return COMMA_ACCENTS[name]
     u = agl.toUnicode(name)
     return ord(u) if len(u) == 1 else None
 
@@ -138,6 +147,17 @@ class Font:
         self.tt = f
         upem = f["head"].unitsPerEm
         self.upem = upem
+        self.angle = f["post"].italicAngle
+        self.angles = {"post": self.angle}
+        self.revision = f["head"].fontRevision
+        self.version_name = f["name"].getDebugName(5) or "" if "name" in f else ""
+        hhea = f["hhea"]
+        if hhea.caretSlopeRise:
+            self.angles["hhea caret"] = -math.degrees(math.atan2(hhea.caretSlopeRun, hhea.caretSlopeRise))
+        names = f.getGlyphOrder()
+        # fontTools tells a name the post table gives twice by a "#n" behind it
+        self.twice = sorted({n.split("#")[0] for n in names if "#" in n})
+        self.glyph_count = len(names)
         self.underline = (f["post"].underlinePosition / upem, f["post"].underlineThickness / upem)
         cps = {}
         for cp, name in f.getBestCmap().items():
@@ -167,6 +187,9 @@ class Font:
         t1 = t1Lib.T1Font(self.path)
         gs = t1.getGlyphSet()
         info = t1["FontInfo"]
+        self.angle = info.get("ItalicAngle", 0)
+        self.angles = {"FontInfo": self.angle}
+        self.twice, self.glyph_count = [], len(gs.keys())
         if "UnderlinePosition" in info:
             # the middle of the stroke in a Type 1 font
             t = info.get("UnderlineThickness", 0)
@@ -186,6 +209,8 @@ class Font:
                 t = line.split()
                 if len(t) == 2 and t[0] in ("UnderlinePosition", "UnderlineThickness"):
                     setattr(self, "afm_" + t[0], float(t[1]))
+                if len(t) == 2 and t[0] == "ItalicAngle":
+                    self.angles["AFM"] = float(t[1])
             if hasattr(self, "afm_UnderlinePosition") and hasattr(self, "afm_UnderlineThickness"):
                 self.afm_underline = ((self.afm_UnderlinePosition + self.afm_UnderlineThickness / 2) / 1000,
                                       self.afm_UnderlineThickness / 1000)
@@ -241,6 +266,8 @@ def valid_sfnt(c, kind, path):
     rc, out = run(["ots-sanitize", path])
     if rc != 0:
         c.fault(kind, "ots-sanitize: " + out.strip()[-400:])
+    elif "caretOffset" in out:  # a value OTS corrects
+        c.fault(kind, "ots-sanitize corrects: " + out.strip()[-400:])
     f = TTFont(path)
     for tag in f.keys():
         if tag != "GlyphOrder":
@@ -307,6 +334,21 @@ def compare(c, kind, src, out, figures):
         if src.underline and line and max(abs(a - b) for a, b in zip(src.underline, line)) > 0.0015:
             c.fault(kind, "%sunderline (top, thickness) %.0f %.0f, the source's %.0f %.0f (of 1000)" % (
                 what, line[0] * 1000, line[1] * 1000, src.underline[0] * 1000, src.underline[1] * 1000))
+    # One italic angle, the source's, to its tenth of a degree; the caret from its whole degrees.
+    for what, angle in sorted(out.angles.items()):
+        if abs(angle - src.angle) > (1.0001 if what == "hhea caret" else 0.1001):
+            c.fault(kind, "%s italic angle %.2f, the source's %.2f" % (what, angle, src.angle))
+    # The source's revision in every sfnt output, and its version text named once.
+    if hasattr(src, "revision") and hasattr(out, "revision") and abs(src.revision - out.revision) > 0.0011:
+        c.fault(kind, "head.fontRevision %.4f, the source's %.4f" % (out.revision, src.revision))
+    if getattr(out, "version_name", "").lower().startswith("version version"):
+        c.fault(kind, "name 5 \"%s\"" % out.version_name)
+    # Every glyph named once; the glyphs of the characters and at most the few a font needs
+    # beside them (.notdef, .null, nonmarkingreturn, space).
+    if out.twice:
+        c.fault(kind, "glyph names given twice: %s" % " ".join(out.twice[:10]))
+    if out.glyph_count > len(out_cps) + 4:
+        c.fault(kind, "%d glyphs for %d characters" % (out.glyph_count, len(out_cps)))
     # Overlap of the outlines.
     ious = []
     low = []
@@ -318,6 +360,10 @@ def compare(c, kind, src, out, figures):
         if v < 0.99:
             low.append((v, cp))
     low.sort()
+    floor = [(v, cp) for v, cp in low if v < IOU_FLOOR]
+    if floor:
+        c.fault(kind, "%d glyphs below the overlap floor %.2f: %s" % (
+            len(floor), IOU_FLOOR, " ".join("U+%04X:%.2f" % (cp, v) for v, cp in floor[:10])))
     figures.append({
         "kind": kind, "chars": len(kept), "lost": len(lost), "extra": len(extra), "widths": len(wrong),
         "pairs": len(want), "kept_pairs": len(want) - len(missing) - len(off), "iou_median":

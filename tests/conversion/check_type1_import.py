@@ -136,8 +136,15 @@ def name_code(name, table_names):
     if m:
         v = int(m.group(1), 16)
         return v if v <= 0x10FFFF and not 0xD800 <= v <= 0xDFFF else None
+    if name in COMMA_ACCENTS and name not in table_names:
+        return COMMA_ACCENTS[name]
     codes = agl.LEGACY_AGL2UV.get(name)
     return codes[0] if codes and len(codes) == 1 and name not in table_names else None
+
+
+# The legacy glyph list gives these the cedilla letters' codes; they are the comma-below
+# letters (as in the glyph list for new fonts).
+COMMA_ACCENTS = {"Tcommaaccent": 0x021A, "tcommaaccent": 0x021B}
 
 
 def outlines(font_path, afm_path, cha_path, dump, body, max_area, allowed, step=1):

@@ -31,13 +31,17 @@ TEST(FeatureIncludes, DefaultObjectTexts) {
   struct Revision {
     const char* version;
     const char* text;
-  } revisions[] = {{"2.000", "2.000"}, {"0.5", "0.5"}, {"000", "0"}, {"1.0 beta", "1.0 beta"}, {"010", "10"}};
+  } revisions[] = {{"2.000", "2.000"}, {"0.5", "0.5"}, {"000", "0"}, {"1.0 beta", "1.0"}, {"010", "10"},
+                   {"Version 1.959", "1.959"}};
   for (const Revision& r : revisions) {
     a.FontInfo.Version = r.version;
     EXPECT_EQ(Write(&KFMMFCInfo::WriteHeadFeatFile, a, tmp),
               std::string("table head {\n  FontRevision ") + r.text + ";\n} head;\n")
         << r.version;
   }
+  // a text without a number gives no revision (the kit refuses the whole font over it)
+  a.FontInfo.Version = "beta";
+  EXPECT_EQ(Write(&KFMMFCInfo::WriteHeadFeatFile, a, tmp), "table head {\n} head;\n");
   a.FontInfo.Version = "001.005";
   // the version is a name text of its own (name 5)
   EXPECT_EQ(Write(&KFMMFCInfo::WriteNameFeatFile, a, tmp),

@@ -9,7 +9,11 @@
 // runs every font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +26,8 @@
 #include "format_converter.h"
 #include "hot_driver.h"
 #include "installed_engines.h"
+#include "kfm_info.h"
+#include "qk_record_file.h"
 #include "roads_test.h"
 
 namespace {
@@ -183,6 +189,20 @@ class RealRoadMends : public testing::Test {
                             font + "' '" + out + "' '" + text + "' " + renames;
     return std::system(cmd.c_str()) == 0 ? out : "";
   }
+  // A Type 1 font of the named glyphs (blank-separated) of a packaged one, with
+  // make_type1_seeds.py. Empty when the font or a tool is missing.
+  std::string Type1Seed(const std::string& font, const std::string& names) {
+    if (!fs::exists(font) || !HaveKit() || std::system("t1asm --version > /dev/null 2>&1") != 0) return "";
+    const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py '" + font +
+                            "' '" + tmp.path() + "' " + names + " > '" + (tmp / "seed.out") + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+      ADD_FAILURE() << ReadAll(tmp / "seed.out");
+      return "";
+    }
+    std::string joined = names;
+    std::replace(joined.begin(), joined.end(), ' ', '-');
+    return tmp / (fs::path(font).stem().string() + "-" + joined + ".pfb");
+  }
   // The whole road of a source to every kind, then the checks of check_real_roads.py;
   // the listing. The outputs are in tmp/road.
   std::string RoadAndCheck(const std::string& source, const std::string& title, int target) {
@@ -194,6 +214,127 @@ class RealRoadMends : public testing::Test {
     return listing;
   }
 };
+
+// Small faces made from packaged fonts through the whole road with the real engines,
+// each kind checked against its source (check_real_roads.py: the italic angle of every
+// kind and the caret slope, every glyph above the overlap floor, each glyph name once,
+// t1lint clean).
+struct FaceCase {
+  const char* label;
+  const char* font;
+  int target;          // 0 BE, 1 QK
+  const char* glyphs;  // Type 1: glyph names, blank-separated; else the characters (UTF-8)
+};
+
+void PrintTo(const FaceCase& f, std::ostream* os) { *os << f.label << (f.target ? " to QK" : " to BE"); }
+
+const char kLm[] = "/usr/share/texmf/fonts/type1/public/lm/";
+const FaceCase kFaces[] = {
+    // Slanted Type 1, both roads: the angle was lost in TrueType and a tenth of it in Type 1
+    // and CFF.
+    {"lmro10", "lmro10.pfb", 1, "H o T"},
+    {"lmro10", "lmro10.pfb", 0, "H o T"},
+    // Slanted CFF: the angle was lost in TrueType.
+    {"PagellaItalic", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-italic.otf", 0, "Ho\u0162"},
+    // Latin Modern's cedilla letters went to U+021A's glyphs (the comma forms).
+    {"lmr10", "lmr10.pfb", 1, "T t Tcedilla tcedilla Tcommaaccent tcommaaccent"},
+    // A slanted TrueType face on the QK road (its U+01E4, outside the standard layout,
+    // is checked by AContourOfNoLengthLeavesTheQkRecordWhole).
+    {"DejaVuSerifBoldItalic", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf", 1, "G\u01E4"},
+    // The cusp inside the nine's bowl was exported as a smooth joint on the BE road.
+    {"lmtlco10", "lmtlco10.pfb", 0, "nine six"},
+    // A CFF version text "Version 1.959": the CFF export failed at the kit, TrueType said
+    // "Version Version 1.959" with revision 1.0.
+    {"LatinModernMath", "/usr/share/texmf/fonts/opentype/public/lm-math/latinmodern-math.otf", 1, "AB"},
+};
+
+class RealRoadFaces : public RealRoadMends, public testing::WithParamInterface<FaceCase> {};
+
+TEST_P(RealRoadFaces, EveryKindKeepsTheSourceFace) {
+  const FaceCase& f = GetParam();
+  const std::string source =
+      std::strchr(f.font, '/') ? Subset(f.font, f.glyphs) : Type1Seed(std::string(kLm) + f.font, f.glyphs);
+  if (source.empty()) GTEST_SKIP() << f.font << ", afdko-bin or t1utils is not installed";
+  const std::string listing = RoadAndCheck(source, f.label, f.target);
+  EXPECT_EQ(listing.find("damaged"), std::string::npos) << listing;
+}
+
+std::string FaceName(const testing::TestParamInfo<FaceCase>& p) {
+  return std::string(p.param.label) + (p.param.target ? "Qk" : "Be");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, RealRoadFaces, testing::ValuesIn(kFaces), FaceName);
+
+// Every font file the set-up installs (TrueType, OpenType CFF, PFB and PFA under
+// /usr/share/fonts and /usr/share/texmf/fonts), imported into a QK and a BE font and
+// exported to every kind, each output checked against its source by check_real_roads.py:
+// it fails on a character or kerning pair lost, an italic angle that differs from the
+// source's, or a glyph below the overlap floor. A font the import refuses must say why in
+// the listing. With KORRIN_FULL_FONTS=1 every font on both roads, in shards; else shard 0
+// takes a sample: a few characters of one font a day (KORRIN_EVERY_FONT names another),
+// on one road, the next day the other.
+std::vector<std::string> InstalledFonts() {
+  std::vector<std::string> fonts;
+  for (const char* root : {"/usr/share/fonts", "/usr/share/texmf/fonts"}) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    for (fs::recursive_directory_iterator it(root, ec), end; it != end && !ec; it.increment(ec)) {
+      std::string ext = it->path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (it->is_regular_file() && (ext == ".ttf" || ext == ".otf" || ext == ".pfb" || ext == ".pfa"))
+        fonts.push_back(it->path().string());
+    }
+  }
+  std::sort(fonts.begin(), fonts.end());
+  return fonts;
+}
+
+constexpr int kEveryFontShards = 16;
+
+class EveryFont : public RealRoadMends, public testing::WithParamInterface<int> {
+ protected:
+  // One source on one road: 0 when the outputs passed, or the import refused the font
+  // with a line that says why.
+  void Road1(const std::string& source, const std::string& label, int target) {
+    SCOPED_TRACE(label + (target ? " to QK" : " to BE"));
+    const std::string dir = tmp / ("every/" + label + (target ? "-qk" : "-be"));
+    Road road(dir, "font", target);
+    const std::vector<int> status = road.All(source, target);
+    const std::string listing = road.Listing();
+    if (status[0] != 0) {
+      EXPECT_NE(listing.find("***"), std::string::npos) << "refused without a reason:\n" << listing;
+      std::printf("%s: refused (status %d)\n", label.c_str(), status[0]);
+      return;
+    }
+    ASSERT_EQ(status, std::vector<int>(5, 0)) << listing;
+    std::string fault;
+    EXPECT_EQ(Check(source, dir, label + (target ? "-qk" : "-be"), fault), 0) << fault;
+    fs::remove_all(dir);
+  }
+};
+
+TEST_P(EveryFont, ImportsAndExportsWithoutLoss) {
+  const std::vector<std::string> fonts = InstalledFonts();
+  if (fonts.empty() || !HaveKit()) GTEST_SKIP() << "no fonts, or afdko-bin is not installed";
+  auto label = [](const std::string& path) { return fs::path(path).filename().string(); };
+  if (FullFonts()) {
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < fonts.size(); i += kEveryFontShards)
+      for (int target : {0, 1}) Road1(fonts[i], label(fonts[i]), target);
+    return;
+  }
+  if (GetParam() != 0) GTEST_SKIP() << "runs with KORRIN_FULL_FONTS=1";
+  const long day = static_cast<long>(std::time(nullptr) / 86400);
+  const char* chosen = std::getenv("KORRIN_EVERY_FONT");
+  const std::string font = chosen && *chosen ? chosen : fonts[static_cast<std::size_t>(day * 37) % fonts.size()];
+  const std::string ext = fs::path(font).extension().string();
+  const bool type1 = ext == ".pfb" || ext == ".pfa" || ext == ".PFB" || ext == ".PFA";
+  const std::string source = type1 ? Type1Seed(font, "A H O a e n o one nine") : Subset(font.c_str(), "AHOaeno19");
+  ASSERT_FALSE(source.empty()) << font;
+  std::printf("sample: %s\n", font.c_str());
+  Road1(source, label(font), static_cast<int>(day % 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, EveryFont, testing::Range(0, kEveryFontShards));
 
 const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kLiberationSans[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -276,19 +417,19 @@ TEST_F(RealRoadMends, GlyphsOfAnIdentityCmapSegmentKeepTheirKerning) {
 }
 
 // A Type 1 glyph whose name the layout table lacks takes the row of its code point
-// (Latin Modern's Tcommaaccent becomes uni0162): the pairs of the AFM kept the font's name,
+// (Latin Modern's Tcedilla becomes uni0162): the pairs of the AFM kept the font's name,
 // which no exported glyph has, and every road left them out (400 of lmr10's pairs). The
 // AFM's fractions (-83.333) were rounded before the scaling to 2048 units: -170, not -171.
 TEST_F(RealRoadMends, Type1GlyphsPlacedByCodeKeepTheirKerning) {
   const char* lmr10 = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
   if (!fs::exists(lmr10) || std::system("t1asm --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "lmodern, t1utils";
   const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py " + lmr10 +
-                          " '" + tmp.path() + "' A T Tcommaaccent > /dev/null 2>&1";
+                          " '" + tmp.path() + "' A T Tcedilla > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::string pfb = tmp / "lmr10-A-T-Tcommaaccent.pfb";
-  tmp.Write("lmr10-A-T-Tcommaaccent.afm",
+  const std::string pfb = tmp / "lmr10-A-T-Tcedilla.pfb";
+  tmp.Write("lmr10-A-T-Tcedilla.afm",
             "StartFontMetrics 2.0\nFontName LMRoman10-Regular\nStartKernData\nStartKernPairs 3\n"
-            "KPX A T -83.333\nKPX A Tcommaaccent -83.333\nKPX Tcommaaccent A -83.333\nEndKernPairs\n"
+            "KPX A T -83.333\nKPX A Tcedilla -83.333\nKPX Tcedilla A -83.333\nEndKernPairs\n"
             "EndKernData\nEndFontMetrics\n");
   Road road(tmp / "road", "Seed", 0);
   ASSERT_EQ(road.Import(pfb, 0), 0) << road.Listing();
@@ -390,6 +531,88 @@ TEST_F(RealRoadMends, BowlsReachingLeftOfTheirPointsKeepTheirPlaceInTrueType) {
   }
 }
 
+// DejaVu Serif Bold Italic's U+01E4 holds, beside its outline, a contour whose points all
+// lie on one place: the QK approximation made a lone corner point of it, outside every
+// contour, and the record said 85 points where its contours held 3 (an empty glyph in
+// every output). The contour is dropped with a line in the listing, and the record holds
+// the whole outline.
+TEST_F(RealRoadMends, AContourOfNoLengthLeavesTheQkRecordWhole) {
+  const std::string source = Subset("/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf", "G\u01E4");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-extra or afdko-bin is not installed";
+  Road road(tmp / "road", "GStroke", 1);
+  ASSERT_EQ(road.Import(source, 1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find(": 1 contours of no length (all points on one place) not kept"), std::string::npos) << listing;
+  const std::size_t at = listing.find(" (U+01E4)");
+  ASSERT_NE(at, std::string::npos) << listing;
+  int number = std::atoi(listing.c_str() + listing.rfind(' ', at - 1) + 1);
+  qk_file_test::QKFile f(31);
+  ASSERT_EQ(f.open(road.font), 0);
+  qk_file_test::QKGlyph g;
+  ASSERT_EQ(f.read(number, g), 0);
+  int held = 0;
+  for (std::size_t c = 0; 8 + 6 * c <= g.area.size() && 6 * c + 8 <= std::size_t(2048 * g.area[0] + g.area[1]); ++c)
+    held += g.area[6 * c + 7];
+  EXPECT_EQ(held, g.n());
+  EXPECT_GT(g.n(), 40);
+  ASSERT_FALSE(g.k.empty());
+  EXPECT_EQ(g.k[0], 12);
+}
+
+// A TrueType glyph drawn the wrong way round is turned by the import, which said
+// "corrected sense of rotation, contour # 1" and not of which glyph.
+TEST_F(RealRoadMends, AContourTurnedByTheImportIsNamed) {
+  const std::string source = Subset(kLiberationSans, "AV");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  const std::string turned = tmp / "turned.ttf";
+  const std::string py = "from fontTools.ttLib import TTFont\n"
+                         "from fontTools.pens.ttGlyphPen import TTGlyphPen\n"
+                         "from fontTools.pens.reverseContourPen import ReverseContourPen\n"
+                         "f = TTFont('" + source + "'); gs = f.getGlyphSet(); pen = TTGlyphPen(gs)\n"
+                         "gs['V'].draw(ReverseContourPen(pen)); f['glyf']['V'] = pen.glyph(); f.save('" + turned + "')\n";
+  tmp.Write("turn.py", py);
+  ASSERT_EQ(std::system((Python() + " '" + (tmp / "turn.py") + "'").c_str()), 0);
+  Road road(tmp / "road", "Turned", 0);
+  ASSERT_EQ(road.Import(turned, 0), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("): corrected sense of rotation, contour # 1"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("\ncorrected sense of rotation"), std::string::npos) << listing;
+}
+
+// A user's layout with rows for characters the standard layout lacks (uni01C4, uni01C6):
+// the import's metrics name them after their code point (UNI01c6), and the Type 1 export
+// left out their pairs with "their glyphs are not in the exported font" although it
+// exported the glyphs. The pairs match by the character.
+TEST_F(RealRoadMends, PairsOfAUsersUniRowsAreExported) {
+  const std::string source = Subset(kDejaVuSans, "ADV\u01C4\u01C6");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core or afdko-bin is not installed";
+  Road road(tmp / "road", "UserRows", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  const std::string tfm = ReadAll(tmp / "road/UserRows.tfm");
+  ASSERT_NE(tfm.find("KPX A UNI01c6 "), std::string::npos) << tfm;
+  // The rows of the made-up numbers the import gave, added to the standard layout.
+  std::string rows;
+  for (const char* code : {"01C4", "01C6"}) {
+    const std::size_t at = listing.find(std::string(" (U+") + code + ")");
+    ASSERT_NE(at, std::string::npos) << listing;
+    const long number = std::atol(listing.c_str() + listing.rfind(' ', at - 1) + 1);
+    rows += std::to_string(number) + ";uni" + code + ";x" + code + ";;;;;;;\n";
+  }
+  std::string cha = ReadAll(::DataFolder() + "korrinotf.cha");
+  cha.insert(cha.find("Endtable;;"), rows);
+  const std::string user = tmp.Write("user.cha", cha);
+  EXPECT_EQ(road.Export(1, user), 0) << road.Listing();
+  const std::string after = road.Listing();
+  // (the pair with glyph 0 of the source, whose row no layout has, stays out)
+  EXPECT_NE(after.find("  A UNI0000"), std::string::npos) << after;
+  EXPECT_EQ(after.find("UNI01c6"), std::string::npos) << after;
+  const std::string afm = ReadAll(tmp / "road/type1/UserRows.afm");
+  EXPECT_NE(afm.find("KPX A uni01C6 "), std::string::npos) << afm;
+  // The metrics file beside the font keeps its names.
+  EXPECT_EQ(ReadAll(tmp / "road/UserRows.tfm"), tfm);
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");
@@ -421,6 +644,38 @@ TEST_F(RealRoadMends, KerningPairsOfUnknownNamesAreListedAndLeftOut) {
   EXPECT_NE(listing.find("  nosuch A, A ghost"), std::string::npos) << listing;
   std::string fault;
   EXPECT_EQ(Check(source, tmp / "road", "Unknown-be", fault), 0) << fault;
+}
+
+// Exported once while the font's TFM was missing, the parameter file beside the font
+// names no kerning source, and every later export left out the TFM put back beside it,
+// with no line in the listing. The listing names the file; chosen as the kerning source,
+// its pairs are exported.
+TEST_F(RealRoadMends, ASpacingFileTheParameterFileLeavesOutIsNamed) {
+  const std::string source = Subset(kLiberationSans, "AVT");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "Later", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  const std::string tfm = tmp / "road/Later.tfm", par = tmp / "road/Later.par";
+  ASSERT_TRUE(fs::exists(tfm));
+  {
+    KFMMFCInfo info;  // as the export front end writes it while the TFM is away
+    info.ConvParams.SpacingFile.Empty();
+    info.WritePARFile(par.c_str());
+  }
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("* the spacing file \"" + tfm + "\" beside the font is not read: its parameter file \"" +
+                         par + "\" names no kerning source"),
+            std::string::npos)
+      << listing;
+  EXPECT_EQ(ReadAll(tmp / "road/type1/Later.afm").find("KPX "), std::string::npos);
+  {
+    KFMMFCInfo info;
+    info.ConvParams.SpacingFile = tfm.c_str();
+    info.WritePARFile(par.c_str());
+  }
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  EXPECT_NE(ReadAll(tmp / "road/type1/Later.afm").find("KPX A V "), std::string::npos);
 }
 
 TEST_F(RealRoadMends, AMissingKitFailsTheCffExportWithoutAFont) {

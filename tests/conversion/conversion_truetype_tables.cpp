@@ -116,8 +116,10 @@ unsigned format2_glyph(const CmapEncodingRecord& r, unsigned code) {
 }
 
 TEST(TrueTypeNumbering, MacintoshOrderAndStableSort) {
-  // Codes 65 and 66 take their standard places; code 300 and the code-less records follow
-  // 225 in the order code, Unicode, second code; records equal in all three keep theirs.
+  // Codes 65 and 66 come first, in their standard order; code 300 and the code-less
+  // records follow in the order code, Unicode, second code; records equal in all three
+  // keep theirs. The glyphs follow one another after glyphs 1 to 3 (.null,
+  // nonmarkingreturn, space): the standard places would leave 218 empty glyphs here.
   GlyphMap map = make_map({{-1, -1, -1, -1, "x1"},
                            {66, 66, -1, -1, "B"},
                            {-1, 0x4E00, -1, -1, "uni4E00"},
@@ -125,23 +127,28 @@ TEST(TrueTypeNumbering, MacintoshOrderAndStableSort) {
                            {-1, -1, -1, -1, "x2"},
                            {-1, -1, 0x8140, -1, "sj"},
                            {-1, 0x4D00, -1, -1, "uni4D00"}});
-  EXPECT_EQ(assign_glyph_indices(map, kNumberByMacCode), 231);
+  EXPECT_EQ(assign_glyph_indices(map, kNumberByMacCode), 11);
   std::vector<std::string> order;
   for (const auto& r : map) order.push_back(r.name + "=" + std::to_string(r.glyph_index));
-  EXPECT_EQ(order, (std::vector<std::string>{"A=36", "B=37", "uni4D00=226", "uni4E00=227",
-                                             "sj=228", "x1=229", "x2=230"}))
-;
-  EXPECT_EQ(map.blank_glyph, 172);
+  EXPECT_EQ(order, (std::vector<std::string>{"A=4", "B=5", "uni4D00=6", "uni4E00=7", "sj=8", "x1=9", "x2=10"}));
+  EXPECT_EQ(map.blank_glyph, 3) << "no glyph of its own: the non-breaking space takes the space glyph";
+  // A layout that asks for a glyph number keeps the standard places.
+  GlyphMap asked = make_map({{65, 65, -1, -1, "A"}, {-1, 0x4E00, -1, 40, "uni4E00"}, {-1, -1, -1, -1, "x1"}});
+  EXPECT_EQ(assign_glyph_indices(asked, kNumberByMacCode, 40), 227);
+  EXPECT_EQ(asked.records[0].glyph_index, 36);
+  EXPECT_EQ(asked.records[1].glyph_index, 40);
+  EXPECT_EQ(asked.records[2].glyph_index, 226);
+  EXPECT_EQ(asked.blank_glyph, 172);
 }
 
 TEST(TrueTypeNumbering, ByNameAndPlain) {
   GlyphMap map = make_map({{-1, 0x41, -1, -1, "A"}, {-1, 0x263A, -1, -1, "smileface"},
                            {-1, 0x20, -1, -1, "space"}});
-  EXPECT_EQ(assign_glyph_indices(map, kNumberByName), 259);
+  EXPECT_EQ(assign_glyph_indices(map, kNumberByName), 6);
   EXPECT_EQ(map.records[0].name, "space");
   EXPECT_EQ(map.records[0].glyph_index, 3);
-  EXPECT_EQ(map.records[1].glyph_index, 36);
-  EXPECT_EQ(map.records[2].glyph_index, 258);
+  EXPECT_EQ(map.records[1].glyph_index, 4);
+  EXPECT_EQ(map.records[2].glyph_index, 5);
   EXPECT_EQ(map.blank_glyph, -1) << "only Macintosh numbering sets the blank glyph";
 
   GlyphMap plain = make_map({{-1, 0x42, -1, -1, "B"}, {-1, 0x41, -1, -1, "A"}, {-1, -1, -1, 7, "seven"}});
@@ -190,7 +197,7 @@ TEST(TrueTypePost, Version3WithoutNames) {
 
 TEST(TrueTypePost, Version2NamesEveryGlyphAsANewString) {
   // Glyphs 0 .. 5: 2 "A", 3 unnamed, 5 a name of 300 bytes (cut to 255); a duplicate
-  // index 3 is passed over.
+  // index 3 is passed over. The empty place 1 takes its standard name (.null); 4 none.
   const std::string longname(300, 'x');
   GlyphMap map = make_map({{-1, -1, -1, 2, "A"}, {-1, -1, -1, 3, ""}, {-1, -1, -1, 3, "dup"},
                            {-1, -1, -1, 5, longname.c_str()}});
@@ -201,7 +208,7 @@ TEST(TrueTypePost, Version2NamesEveryGlyphAsANewString) {
   const Image im = take(p, len);
   ASSERT_EQ(u32(im.bytes, 0), 0x00020000ul);
   EXPECT_EQ(u16(im.bytes, 32), 6u);
-  const unsigned want[] = {0, 0, 258, 0, 0, 259};
+  const unsigned want[] = {0, 1, 258, 0, 0, 259};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(u16(im.bytes, 34 + 2 * i), want[i]) << i;
   std::size_t at = 46;
   EXPECT_EQ(im.bytes[at], 1);

@@ -456,6 +456,24 @@ TEST(Type1Import, DamagedFontsGiveStatuses) {
     EXPECT_EQ(import_type1_font_logged(src.c_str(), out.c_str(), cha.c_str(), "", 15000, k, nullptr), c.status)
         << c.what;
   }
+  // A font program that makes its glyphs of another font (as groff's symbolsl.pfa does)
+  // is named as such, not as a font without its encrypted part.
+  for (const auto& [text, line] :
+       {std::pair<std::string, std::string>{"%!PS-AdobeFont-1.0: Symbol-Slanted\n/Symbol findfont [1 0 .167 1 0 0] "
+                                            "makefont\ndup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} "
+                                            "forall\ncurrentdict end /Symbol-Slanted exch definefont pop\n",
+                                            "*** error: not a self-contained Type 1 font: it derives from /Symbol ***"},
+        {"%!PS-AdobeFont-1.0: Plain\n/FontName /Plain def\n", "*** error: the font has no encrypted part ***"}}) {
+    const std::string src = tmp / "derived.pfa", out = tmp / "derived.qk";
+    ASSERT_TRUE(write_file(src, std::vector<unsigned char>(text.begin(), text.end())));
+    qkbe_test::Log::lines().clear();
+    char k[3] = "qk";
+    const std::string cha = DataFolder() + "korrinotf.cha";
+    EXPECT_EQ(import_type1_font_logged(src.c_str(), out.c_str(), cha.c_str(), "", 15000, k, &qkbe_test::Log::proc), 6);
+    bool said = false;
+    for (const std::string& l : qkbe_test::Log::lines()) said = said || l.find(line) != std::string::npos;
+    EXPECT_TRUE(said) << line;
+  }
   // layout and metrics files
   const std::string src = tmp / "good.pfb", out = tmp / "good.qk";
   ASSERT_TRUE(write_file(src, pfb));

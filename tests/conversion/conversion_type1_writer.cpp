@@ -155,17 +155,26 @@ TEST(Type1Program, ClearTextPrivateDictAndTrailer) {
   EXPECT_NE(priv.find("/Subrs 5 array\ndup 0 1 RD x NP\nND\n2 index /CharStrings 1 dict dup begin \n"),
             std::string::npos);
   EXPECT_NE(priv.find("] noaccess def\n/Subrs"), std::string::npos);
-  // An italic font has an empty StemSnapV; counter control brings its entries.
+  // An italic font snaps its vertical stems to its standard width alone (t1lint wants the
+  // standard width among the snap widths); counter control brings its entries.
   in.info.slant = -120;
   in.counter_control = true;
   in.info.unique_id = 4000123;
   const std::string italic = t1::program_private_text(in);
-  EXPECT_NE(italic.find("/StemSnapV [] def\n"), std::string::npos) << italic;
+  EXPECT_NE(italic.find("/StemSnapV [90] def\n"), std::string::npos) << italic;
   EXPECT_NE(italic.find("/StdVW [90] def\n"), std::string::npos);
   EXPECT_NE(italic.find("/UniqueID 4000123 def\n/LanguageGroup 1 def\n/RndStemUp false def\n"), std::string::npos);
   EXPECT_EQ(italic.rfind("0000dup /Private 17 dict dup begin\n", 0), 0u);
   EXPECT_NE(italic.find("     { 2 { cvi { { pop 0 lt { exit} if } loop } repeat } repeat } \n    ] noaccess def\n"),
             std::string::npos);
+  // A face without vertical stems has no standard vertical width.
+  {
+    t1::ProgramInput none = in;
+    none.v = t1::StemSnap{};
+    const std::string text = t1::program_private_text(none);
+    EXPECT_EQ(text.find("/StdVW"), std::string::npos) << text;
+    EXPECT_NE(text.find("/StemSnapV [] def\n"), std::string::npos) << text;
+  }
   // Without hints: no stems and no OtherSubrs.
   in.hinting = false;
   const std::string plain = t1::program_private_text(in);

@@ -2,7 +2,7 @@
 """Small Type 1 fonts made from a Latin Modern font with t1utils: the disassembly of
 FONT keeps the charstrings of the named glyphs and the subroutines they reach (every
 other subroutine becomes a bare return, so the numbering stays), and is assembled again
-as a PFB (t1asm -b) and a PFA (t1ascii).
+as a PFB (t1asm -b) and a PFA (t1ascii). Names the font lacks are passed over.
 
     make_type1_seeds.py FONT OUTDIR GLYPH...
 """
@@ -22,7 +22,7 @@ def main(font, outdir, names):
         m = re.match(r"dup (\d+) \{", lines[i])
         if m:
             j = i
-            while not lines[j].strip().startswith("} NP") and not lines[j].strip().startswith("} |"):
+            while not re.match(r"\}\s*(NP|\|)", lines[j].strip()):
                 j += 1
             subrs[int(m.group(1))] = (i, j)
             i = j + 1
@@ -42,7 +42,7 @@ def main(font, outdir, names):
             break
         else:
             i += 1
-    keep_glyphs = [".notdef"] + names
+    keep_glyphs = [".notdef"] + [n for n in names if n in glyphs]  # names the font lacks are passed over
     reached, todo = {0, 1, 2, 3}, []
     for g in keep_glyphs:
         a, b = glyphs[g]

@@ -166,7 +166,7 @@ TEST(Palette, MissingTablesGiveBlack) {
   EXPECT_EQ(LoadColorTables(), 129);
 }
 
-// The bodies of the Part's small glyphs.
+// The EPS bodies of small glyphs.
 TEST(EpsBody, SquareWithHoleInBothPaintingModes) {
   ScopedTempDir dir;
   Glyph g;

@@ -22,6 +22,17 @@ std::string Read_All(const std::string& file) {
 }
 
 constexpr int32_t kCeiling = 32 * 1024 * 1024;
+constexpr const char* kSquare = "10 10 moveto 110 10 lineto 110 110 lineto 10 110 lineto closepath fill";
+
+// The lines only the interpreter's trace switch writes.
+void Expect_No_Trace_Lines(const std::string& output) {
+    for (const char* trace : {" $$$$  VM Save called ", " $$$$  VM Restore called ",
+                              "Used memory by VM_UTIL", "LIB_Signal -> ", ">>> Error PS_Push_Stack",
+                              "FATAL Cannot create item"}) {
+        EXPECT_EQ(output.find(trace), std::string::npos) << trace;
+    }
+    EXPECT_LT(output.size(), 64u * 1024) << "the error lines are capped";
+}
 
 struct Hostile_Case {
     std::string what;
@@ -62,6 +73,9 @@ TEST(HostileEps, ProgramsEndInTheirErrorsAndTouchNothingOutsideTheirFolder) {
         // Errors without a handler in errordict do not end the job: the step budget does.
         {"deep gsave", "{ gsave } loop", "limitcheck"},
         {"deep begin", "{ 10 dict begin } loop", "dictstackoverflow"},
+        {"deep nesting after a square", std::string(kSquare) + " /a [] def { /a [a] def } loop", ""},
+        {"deep save", "{ save } loop", ""},
+        {"deep save and restore", "{ save restore } loop", ""},
     };
     const int64_t budget = EPS_Plugin.step_budget;
     EPS_Plugin.step_budget = 100000;
@@ -85,6 +99,7 @@ TEST(HostileEps, ProgramsEndInTheirErrorsAndTouchNothingOutsideTheirFolder) {
             EXPECT_NE(r.output.find(c.error), std::string::npos) << r.output.substr(0, 2000);
         }
         EXPECT_EQ(r.output.find("found"), std::string::npos);
+        Expect_No_Trace_Lines(r.output);
         if (c.error == "interrupt" || c.what.rfind("deep", 0) == 0 || c.what == "operand flood") {
             EXPECT_NE(r.output.find("Budget exhausted"), std::string::npos) << "ended by the budget";
             EXPECT_EQ(r.result, EPS_IMPORT_STOPPED);
@@ -101,6 +116,32 @@ TEST(HostileEps, ProgramsEndInTheirErrorsAndTouchNothingOutsideTheirFolder) {
     }
     EPS_Plugin.step_budget = budget;
     VM_Set_Limit(0);
+}
+
+// Nesting arrays until the clock stops the program: the import ends by its time budget with
+// the square drawn before, and the nesting comes apart when the interpreter goes.
+TEST(HostileEps, ANestingStoppedByTheClockKeepsWhatWasDrawn) {
+    Temp_Folder scratch;
+    const std::string eps =
+        scratch.Write("nest.eps", Eps(std::string(kSquare) + " /a [] def { /a [a] def } loop"));
+    const int64_t steps = EPS_Plugin.step_budget;
+    const int64_t ms = EPS_Plugin.time_budget_ms;
+    EPS_Plugin.step_budget = 0;
+    EPS_Plugin.time_budget_ms = 1500;
+    for (bool qk : {true, false}) {
+        SCOPED_TRACE(qk ? "qk" : "be");
+        const int32_t before = VM_State.VM_Used;
+        const Imported r = Import_File(eps, qk);
+        const std::string report = EPS_Import_Report();
+        EXPECT_EQ(r.result, EPS_IMPORT_STOPPED) << report;
+        EXPECT_NE(report.find("EPS import: the program was stopped by its time budget"),
+                  std::string::npos) << report;
+        EXPECT_EQ(r.contours, 1) << report;
+        EXPECT_EQ(VM_State.VM_Used, before) << "memory given back";
+        Expect_No_Trace_Lines(r.output);
+    }
+    EPS_Plugin.step_budget = steps;
+    EPS_Plugin.time_budget_ms = ms;
 }
 
 }  // namespace

@@ -69,6 +69,16 @@ private:
     std::streambuf* old_;
 };
 
+// Turns the interpreter's trace lines on for the lifetime of the object.
+class Trace_Switch {
+public:
+    Trace_Switch() : old_(VM_State.VM_Trace) { VM_State.VM_Trace = 1; }
+    ~Trace_Switch() { VM_State.VM_Trace = old_; }
+
+private:
+    int32_t old_;
+};
+
 // Checks that a test gives back every byte it took from the memory layer.
 class VM_Balance_Test : public ::testing::Test {
 protected:

@@ -242,6 +242,7 @@ TEST_F(PsItems, CreatorsAndTheirAttributes) {
         PS_Free_Item(env, i);
     }
     {
+        Trace_Switch trace;
         Cout_Capture capture;
         EXPECT_EQ(PS_Create_Dict_Item(nullptr, 3), nullptr);
         EXPECT_EQ(PS_Create_Stack_Item(nullptr, 3), nullptr);

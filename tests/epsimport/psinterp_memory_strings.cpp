@@ -38,6 +38,7 @@ TEST_F(VmMemory, CountersAndUsageLines) {
     EXPECT_EQ(VM_State.VM_Used - base, 50);
     EXPECT_EQ(VM_State.VM_Peak - base, 150);
     std::string first, second;
+    Trace_Switch trace;
     {
         Cout_Capture capture;
         VM_State.VM_Used -= base;  // print the numbers of the example
@@ -61,19 +62,26 @@ TEST_F(VmMemory, CountersAndUsageLines) {
 
 TEST_F(VmMemory, CeilingFailsLikeAnExhaustedHeap) {
     VM_Set_Limit(VM_State.VM_Used + 1000);
-    std::string out;
+    std::string out, untraced;
     void* ok = nullptr;
     void* refused = nullptr;
     {
+        Trace_Switch trace;
         Cout_Capture capture;
         ok = VM_Alloc(600, 0);
         refused = VM_Alloc(600, 0);
         out = capture.Text();
     }
+    {
+        Cout_Capture capture;  // without the trace switch a refusal writes nothing
+        EXPECT_EQ(VM_Alloc(600, 0), nullptr);
+        untraced = capture.Text();
+    }
     EXPECT_NE(ok, nullptr);
     EXPECT_EQ(refused, nullptr);
     EXPECT_NE(out.find("Used memory by VM_UTIL : "), std::string::npos);
     EXPECT_NE(out.find(")\nLIB_Signal -> 0\n"), std::string::npos) << out;
+    EXPECT_EQ(untraced, "");
     {
         VM_Limit_Exemption exemption;
         void* granted = VM_Alloc(600, 0);
@@ -99,6 +107,7 @@ TEST_F(VmMemory, PrivateZonesOwnTheirBlocks) {
     // A block the zone did not hand out is refused and the count stays.
     void* foreign = VM_Alloc(16, 0);
     {
+        Trace_Switch trace;
         Cout_Capture capture;
         VM_Free(16, foreign, zone);
         EXPECT_EQ(capture.Text(), "LIB_Signal -> 0\n");

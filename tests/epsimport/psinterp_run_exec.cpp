@@ -272,6 +272,37 @@ TEST_F(PsExec, RunawayRecursionEndsInExecstackoverflow) {
     }
 }
 
+// A nesting a million levels deep, built by the program's own operators, is walked by
+// bind and ==, compared, and freed when its name goes, without running out of C stack
+// (the other kinds of nesting come apart the same way; a tenth of the depth keeps them quick).
+TEST_F(PsExec, MillionLevelNestingsAreWalkedAndFreed) {
+    struct Case {
+        const char* what;
+        const char* build;
+        const char* walk;
+        const char* free;
+    } cases[] = {
+        {"arrays", "/a [] def 1000000 { /a [a] def } repeat", "a == a a eq ==", "/a null def"},
+        {"procedures", "/p {} def 100000 { /p [/p load] cvx def } repeat",
+         "/p load bind == /p load 1 array copy pop", "/p 0 def"},
+        {"dictionaries", "/d 1 dict def 100000 { /d 1 dict dup /x d put def } repeat",
+         "d length == d /x get d eq ==", "/d 0 def"},
+        {"mixed", "/m [] def 100000 { /m 1 dict dup /x [m] put def } repeat",
+         "m /x get 0 get length ==", "/m 0 def"},
+    };
+    Run_Text_Output(env, "/a null def /p 0 def /d 0 def /m 0 def");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PS_Clear_Oper_Stack(env);
+        const int32_t before = VM_State.VM_Used;
+        const std::string out =
+            Run_Text_Output(env, std::string(c.build) + " " + c.walk + " " + c.free + " (end) =");
+        EXPECT_EQ(out.find("Error"), std::string::npos) << out.substr(0, 2000);
+        EXPECT_NE(out.find("(end)"), std::string::npos) << out.substr(0, 2000);
+        EXPECT_EQ(VM_State.VM_Used, before) << "every level given back";
+    }
+}
+
 TEST_F(PsExec, AStepBudgetInterruptsEndlessLoops) {
     env->Step_Budget = 100000;
     for (const char* program : {"{} loop", "{ {} loop } loop", "1 0 1 {} for", "1 { 1 {} repeat } loop"}) {

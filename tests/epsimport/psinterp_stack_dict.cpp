@@ -72,9 +72,15 @@ TEST_F(PsStackDict, FullStackRefusesAndNotesIt) {
     EXPECT_EQ(PS_Pop_Stack(stack), nullptr);
     PS_Free_Item(env, &c);
     {
+        Trace_Switch trace;
         Cout_Capture capture;
         EXPECT_FALSE(PS_Push_Stack(stack, nullptr));
         EXPECT_EQ(capture.Text().rfind(">>> Error PS_Push_Stack ", 0), 0u);
+    }
+    {
+        Cout_Capture capture;
+        EXPECT_FALSE(PS_Push_Stack(stack, nullptr));
+        EXPECT_EQ(capture.Text(), "") << "a trace line without the trace switch";
     }
     PS_Free_Item(env, &stack);
 

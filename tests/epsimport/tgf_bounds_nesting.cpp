@@ -307,6 +307,35 @@ TEST_F(TgfBounds, FilingGivesTheTreeAndBoxOfInsertionWithARecomputedBox) {
     }
 }
 
+TEST_F(TgfBounds, FilingScatteredOverlappingContoursGivesTheTreeOfPlainInsertion) {
+    // Squares of many sizes at scattered places, filed into one group: large ones take
+    // smaller ones filed before them inside, also the first of a level, and empty it. The
+    // levels the filing keeps indexed give the tree that plain insertion gives.
+    TGF_Signet* filed = nullptr;
+    TGF_Contour* inserted = nullptr;
+    TGF_Signet_Create(&filed, LIB_String("filed"));
+    uint32_t seed = 137;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 800; ++i) {
+        const float s = i % 50 == 49 ? 20 + 40 * next() : 0.5f + 3 * next();
+        const float x = 150 * next(), y = 150 * next();
+        TGF_Signet_File_Contour(filed, Tgf_Square(x, y, s));
+        inserted = TGF_Contour_Insert(inserted, Tgf_Square(x, y, s));
+    }
+    // One square over everything, then one beside it.
+    TGF_Signet_File_Contour(filed, Tgf_Square(-10, -10, 300));
+    inserted = TGF_Contour_Insert(inserted, Tgf_Square(-10, -10, 300));
+    TGF_Signet_File_Contour(filed, Tgf_Square(400, 0, 5));
+    inserted = TGF_Contour_Insert(inserted, Tgf_Square(400, 0, 5));
+    EXPECT_EQ(Tree_Text(filed->root), Tree_Text(inserted));
+    EXPECT_EQ(filed->root->next->next, nullptr);
+    TGF_Signet_Release(&filed);
+    TGF_Contour_Free_Tree(&inserted, 0);
+}
+
 TEST_F(TgfBounds, FilingAGroupWithoutContoursOrANullContour) {
     TGF_Signet* g = nullptr;
     TGF_Signet_Create(&g, LIB_String("g"));

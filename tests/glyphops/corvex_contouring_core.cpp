@@ -254,6 +254,40 @@ TEST(ContouringStatus, VanishedRefusedAndDone) {
   }
 }
 
+TEST(ContouringStatus, ARefusalForRoomSaysWhatTheContourTakes) {
+  // A contour of 9000 corners offset outward: its offset takes more points than a pass
+  // holds; the message gives both counts. A run that fits afterwards on the same thread
+  // says nothing of it.
+  Points big;
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 0; i < 9000; ++i) {
+    const double a = 2 * M_PI * i / 9000;
+    pts.push_back({float(std::round(7000 + 6000 * std::cos(a))), float(std::round(7000 + 6000 * std::sin(a)))});
+  }
+  big.polygon(pts);
+  std::vector<float> params(20, 0.f);
+  params[0] = params[6] = 0.4f;
+  params[12] = params[13] = 1;
+  TestGlyph g(big);
+  Corvex_Contouring(&g.g, params.data(), 0, 11);
+  ASSERT_EQ(params[19], float(kContouringFailed));
+  const std::string text = Corvex_ContouringStatusText(kContouringFailed);
+  const std::size_t at = text.find(" takes "), more = text.find("more than the ");
+  ASSERT_NE(at, std::string::npos) << text;
+  ASSERT_NE(more, std::string::npos) << text;
+  const int taken = std::atoi(text.c_str() + at + 7), held = std::atoi(text.c_str() + more + 14);
+  EXPECT_GT(taken, held) << text;
+  EXPECT_GT(held, 9000) << text;
+  EXPECT_NE(text.find("(10000 points a pass)"), std::string::npos) << text;
+  TestGlyph small(square(0, 0, 1000));
+  std::vector<float> fits(20, 0.f);
+  fits[0] = fits[6] = 0.2f;
+  fits[12] = fits[13] = 1;
+  Corvex_Contouring(&small.g, fits.data(), 0, 11);
+  EXPECT_EQ(fits[19], float(kContouringDone));
+  EXPECT_EQ(std::string(Corvex_ContouringStatusText(kContouringFailed)).find(" takes "), std::string::npos);
+}
+
 TEST(ContouringCorners, MitreOfAHairSpikeStaysWithinFourPenWidths) {
   // A spike 0.1 unit wide and 1000 long: its mitre point lay millions of units away.
   Points p;

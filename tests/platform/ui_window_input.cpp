@@ -3,6 +3,9 @@
 // that walks up from the window with the focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -109,6 +112,57 @@ TEST(UiWindowInput, RuntimeEditFiltersCharactersAndTellsWhoTookTheFocus) {
   EXPECT_EQ(edit.kills, 1);
   EXPECT_EQ(edit.lastNew, &top);
   edit.DestroyWindow();
+}
+
+struct Keys : CWnd {
+  std::vector<UINT> down;
+  void OnKeyDown(UINT key, UINT, UINT) override { down.push_back(key); }
+};
+
+// Every printable character of a US keyboard and the keys of the numeric keypad: letters
+// and digits keep their codes, punctuation gets the codes of its keys, and none of them
+// ever arrives as a navigation or editing key (a full stop as Delete, a bracket as an
+// arrow key).
+TEST(UiWindowInput, TypedCharactersNeverArriveAsNavigationKeys) {
+  platform::EnsureGuiApplication();
+  Keys w;
+  ASSERT_TRUE(w.Create("Keys", nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+  auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    w.down.clear();
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(Q(&w), &e);
+    return w.down.empty() ? 0u : w.down.front();
+  };
+  const std::vector<UINT> editing = {VK_BACK, VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END, VK_HOME,
+                                     VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE, 0x2C, 0x2F};
+  const std::string shiftedDigits = ")!@#$%^&*(";
+  for (int ch = 0x21; ch < 0x7F; ++ch) {
+    const bool letter = std::isalpha(ch) != 0, digit = std::isdigit(ch) != 0;
+    const UINT vk = press(letter ? std::toupper(ch) : ch, QString(QChar(ch)));
+    SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
+    EXPECT_EQ(std::count(editing.begin(), editing.end(), vk), 0) << "code " << vk;
+    if (letter || digit) EXPECT_EQ(vk, static_cast<UINT>(std::toupper(ch)));
+    else if (const size_t d = shiftedDigits.find(static_cast<char>(ch)); d != std::string::npos) EXPECT_EQ(vk, '0' + d);
+    else EXPECT_GE(vk, VK_OEM_1);
+  }
+  const std::vector<std::pair<int, UINT>> oem = {{'.', VK_OEM_PERIOD}, {',', VK_OEM_COMMA}, {'-', VK_OEM_MINUS},
+                                                 {'+', VK_OEM_PLUS},   {'=', VK_OEM_PLUS},  {';', VK_OEM_1},
+                                                 {'/', VK_OEM_2},      {'`', VK_OEM_3},     {'[', VK_OEM_4},
+                                                 {'\\', VK_OEM_5},     {']', VK_OEM_6},     {'"', VK_OEM_7}};
+  for (const auto& [ch, vk] : oem) EXPECT_EQ(press(ch, QString(QChar(ch))), vk) << static_cast<char>(ch);
+  EXPECT_EQ(press(Qt::Key_5, "5", Qt::KeypadModifier), VK_NUMPAD0 + 5);
+  EXPECT_EQ(press(Qt::Key_Plus, "+", Qt::KeypadModifier), VK_ADD);
+  EXPECT_EQ(press(Qt::Key_Minus, "-", Qt::KeypadModifier), VK_SUBTRACT);
+  EXPECT_EQ(press(Qt::Key_Period, ".", Qt::KeypadModifier), VK_DECIMAL);
+  // Without Num Lock the keypad's keys are the navigation keys they name.
+  EXPECT_EQ(press(Qt::Key_Delete, "", Qt::KeypadModifier), VK_DELETE);
+  EXPECT_EQ(press(Qt::Key_Left, "", Qt::KeypadModifier), VK_LEFT);
+  EXPECT_EQ(press(Qt::Key_Delete, ""), VK_DELETE);
+  EXPECT_EQ(press(Qt::Key_PageDown, ""), VK_NEXT);
+  EXPECT_EQ(press(Qt::Key_Backtab, "", Qt::ShiftModifier), VK_TAB);
+  // A character no US key types (a German umlaut) gets no key code, only its character.
+  EXPECT_EQ(press(Qt::Key_Adiaeresis, QString(QChar(0xE4))), 0u);
+  w.DestroyWindow();
 }
 
 TEST(UiWindowInput, ToolBarRowsFollowTheWrapFlags) {

@@ -8,6 +8,7 @@
 #include "corvex_contouring.h"
 #include "corvex_transform.h"
 #include "parameter_dialogs.h"
+#include "record_file.h"
 #include "velmora_batch_fixture.h"
 #include "velmora_dialog_driver.h"
 
@@ -401,6 +402,43 @@ TEST_F(BatchWindowTest, MirrorRepaintsTheGridScaleDoesNot) {
   EXPECT_EQ(Get(64).p, before.p);
 }
 
+TEST_F(BatchWindowTest, ARunIsSavedOnceAndASaveThatFailsIsToldAndLeavesTheFile) {
+  std::fill(std::begin(frame->m_bSelected), std::end(frame->m_bSelected), 0);
+  const std::string bytes = Slurp(font);
+  const Stored before = Get(64);
+  // The save of the run fails: the user is told, the file and what the window reads stay
+  // as they were.
+  {
+    ScriptedUi ui;
+    record_file::fail_writes_after(0);
+    ASSERT_TRUE(main->ExecuteCommand(ID_BATCH_MIRROR_LEFT_RIGHT));
+    record_file::fail_writes_after(-1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("could not be written into " + font), std::string::npos) << ui.shown[0].text;
+    EXPECT_NE(ui.shown[0].text.find("(12 characters were not written.)"), std::string::npos) << ui.shown[0].text;
+  }
+  EXPECT_EQ(Slurp(font), bytes);
+  EXPECT_EQ(Get(64).p, before.p);
+  // The run again: every character reaches the file in one save of its changed records.
+  record_file::reset_io_counters();
+  ScriptedUi ui;
+  ASSERT_TRUE(main->ExecuteCommand(ID_BATCH_MIRROR_LEFT_RIGHT));
+  EXPECT_TRUE(ui.shown.empty());
+  const std::uint64_t writes = record_file::io_counters().write_calls;
+  EXPECT_NE(Get(64).p, before.p);
+  std::map<int, Points> all = ReadFont(font, 0);
+  ASSERT_EQ(all.size(), 12u);
+  EXPECT_EQ(all[64], Get(64).p);
+  // The run cost about what one character saved alone costs (a save a character: twelve
+  // times that).
+  record_file::reset_io_counters();
+  QKCharData g;
+  Lodrix_GetCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+  Corvex_MirrorX(&g);
+  Lodrix_SaveCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+  EXPECT_LE(writes, 2 * record_file::io_counters().write_calls);
+}
+
 TEST_F(BatchWindowTest, ContouringLeavesTheDocumentsParameters) {
   float saved[20];
   std::copy(std::begin(frame->m_pFontDoc->m_contourParams), std::end(frame->m_pFontDoc->m_contourParams), saved);
@@ -638,6 +676,36 @@ TEST_F(DataManagementTest, SupersedeAndPresenceBeforeTheImport) {
   });
   after = ReadFont(font, 0);
   EXPECT_EQ(after.at(65), src.at(65));
+}
+
+TEST_F(DataManagementTest, TheImportIsSavedOnceAndASaveThatFailsIsTold) {
+  // The thirty characters reach the font in one save; a save that fails is told and
+  // leaves the file as it was.
+  const std::string bytes = Slurp(font);
+  record_file::fail_writes_after(0);
+  const auto msgs = Import([&](CDialog& d) {
+    SetText(d, IDC_DM_SOURCE, source);
+    d.CheckDlgButton(IDC_DM_SUPERSEDE, 1);
+  });
+  record_file::fail_writes_after(-1);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].rfind("The imported characters could not be written into " + font + " (status ", 0), 0u) << msgs[0];
+  EXPECT_EQ(Slurp(font), bytes);
+  record_file::reset_io_counters();
+  EXPECT_TRUE(Import([&](CDialog& d) {
+    SetText(d, IDC_DM_SOURCE, source);
+    d.CheckDlgButton(IDC_DM_SUPERSEDE, 1);
+  }).empty());
+  const std::uint64_t writes = record_file::io_counters().write_calls;
+  const auto after = ReadFont(font, 0), src = ReadFont(source, 0);
+  for (int n = 65; n <= 94; ++n) EXPECT_EQ(after.at(n), src.at(n)) << n;
+  // About the writes of one character's save (a save a character: thirty times that).
+  record_file::reset_io_counters();
+  QKCharData g;
+  Lodrix_GetCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+  Corvex_MirrorX(&g);
+  Lodrix_SaveCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+  EXPECT_LE(writes, 3 * record_file::io_counters().write_calls);
 }
 
 TEST_F(DataManagementTest, TypingIntoInputGroupsChoosesGroups) {

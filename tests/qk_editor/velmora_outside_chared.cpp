@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "char_editor.h"
+#include "dejavu_qk_font.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
 
@@ -33,38 +34,9 @@ struct Face {
 // The letters of DejaVu Sans under their codes, the font's em as body size and its
 // descender as distance.
 bool MakeLetterFont(const std::string& qk, const Face& face) {
-  std::string error;
-  const std::vector<real_glyphs::Glyph>& glyphs = real_glyphs::dejavu_sans(&error);
-  if (glyphs.empty()) {
-    ADD_FAILURE() << error;
-    return false;
-  }
-  KorrinFileAccessParam p;
-  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", qk.c_str());
-  p.m_nCommandCode = 1;
-  p.m_nUnit = 23;
-  p.AllocIOBuffer();
-  QKFontHeader h{};
-  Lodrix_OpenFont(&p, &h);
-  if (p.m_nStatus != 0) return false;
-  h.Word(QKFontHeader::kBodySize) = static_cast<std::int16_t>(face.face->units_per_EM);
-  h.Word(QKFontHeader::kDistance) = static_cast<std::int16_t>(-face.face->descender);
-  {
-    HandleClass buf(p.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-  }
-  int written = 0;
-  for (const real_glyphs::Glyph& g : glyphs) {
-    if (g.name.size() != 1 || !std::isalpha(static_cast<unsigned char>(g.name[0]))) continue;
-    QKCharData c;
-    real_glyphs::to_char_data(g, c);
-    std::memcpy(p.m_szCommand, "write", 5);
-    Lodrix_SaveCharKXY(&p, static_cast<unsigned char>(g.name[0]), &c);
-    ++written;
-  }
-  Lodrix_SaveFont(&p);
-  Lodrix_CloseFont(&p);
-  return written == 52;
+  dejavu_qk::FontSpec spec;
+  spec.bodySize = face.face->units_per_EM, spec.distance = -face.face->descender, spec.take = dejavu_qk::IsLetter;
+  return dejavu_qk::WriteFont(qk, spec) == 52;
 }
 
 struct RealEditorTest : VelmoraTest {

@@ -32,6 +32,7 @@
 #include "kerbol.h"
 #include "log_list.h"
 #include "qk_editor_dialogs.h"
+#include "dejavu_qk_font.h"
 #include "real_glyphs.h"
 #include "record_file.h"
 #include "save_journal.h"
@@ -50,41 +51,16 @@ constexpr int kUpem = 2048;
 // The letters of DejaVu Sans (less those in skip) under their codes.
 // korrin: the letters under their Korrin numbers (A-Z 101-126, a-z 301-326) instead.
 bool MakeLetterFont(const std::string& qk, const std::string& skip = "", bool korrin = false) {
-  std::string error;
-  const std::vector<real_glyphs::Glyph>& glyphs = real_glyphs::dejavu_sans(&error);
-  if (glyphs.empty()) {
-    ADD_FAILURE() << error;
-    return false;
-  }
-  KorrinFileAccessParam p;
-  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", qk.c_str());
-  p.m_nCommandCode = 1;
-  p.m_nUnit = 23;
-  p.AllocIOBuffer();
-  QKFontHeader h{};
-  Lodrix_OpenFont(&p, &h);
-  if (p.m_nStatus != 0) return false;
-  h.Word(QKFontHeader::kBodySize) = kUpem;
-  h.Word(QKFontHeader::kDistance) = 483;
-  h.Word(QKFontHeader::kCapHeight) = 1493;
-  h.Word(QKFontHeader::kXHeight) = 1120;
-  {
-    HandleClass buf(p.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-  }
-  for (const real_glyphs::Glyph& g : glyphs) {
-    if (g.name.size() != 1 || !std::isalpha(static_cast<unsigned char>(g.name[0]))) continue;
-    if (skip.find(g.name[0]) != std::string::npos) continue;
-    QKCharData c;
-    real_glyphs::to_char_data(g, c);
-    std::memcpy(p.m_szCommand, "write", 5);
+  dejavu_qk::FontSpec spec;
+  spec.bodySize = kUpem, spec.distance = 483, spec.capHeight = 1493, spec.xHeight = 1120;
+  spec.take = [&](const real_glyphs::Glyph& g) {
+    return dejavu_qk::IsLetter(g) && skip.find(g.name[0]) == std::string::npos;
+  };
+  spec.number = [&](const real_glyphs::Glyph& g) {
     const char l = g.name[0];
-    const int number = !korrin ? static_cast<unsigned char>(l) : std::isupper(static_cast<unsigned char>(l)) ? 101 + (l - 'A') : 301 + (l - 'a');
-    Lodrix_SaveCharKXY(&p, number, &c);
-  }
-  Lodrix_SaveFont(&p);
-  Lodrix_CloseFont(&p);
-  return true;
+    return !korrin ? static_cast<unsigned char>(l) : std::isupper(static_cast<unsigned char>(l)) ? 101 + (l - 'A') : 301 + (l - 'a');
+  };
+  return dejavu_qk::WriteFont(qk, spec) >= 0;
 }
 
 // Scans of DejaVu Sans letters written into a new SC font as the scan converters do.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "corvex_selection.h"
+#include "dejavu_qk_font.h"
 #include "real_glyphs.h"
 #include "velmora_mouse_driver.h"
 
@@ -15,40 +16,7 @@ namespace {
 using namespace velmora_test;
 using namespace velmora_mouse;
 
-bool MakeFont(const std::string& qk) {
-  std::string error;
-  const std::vector<real_glyphs::Glyph>& glyphs = real_glyphs::dejavu_sans(&error);
-  if (glyphs.empty()) {
-    ADD_FAILURE() << error;
-    return false;
-  }
-  KorrinFileAccessParam p;
-  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", qk.c_str());
-  p.m_nCommandCode = 1;
-  p.m_nUnit = 24;
-  p.AllocIOBuffer();
-  QKFontHeader h{};
-  Lodrix_OpenFont(&p, &h);
-  if (p.m_nStatus != 0) return false;
-  h.Word(QKFontHeader::kBodySize) = 2048;
-  h.Word(QKFontHeader::kDistance) = 483;
-  {
-    HandleClass buf(p.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-  }
-  int written = 0;
-  for (const real_glyphs::Glyph& g : glyphs) {
-    if (g.name != "A" && g.name != "B") continue;
-    QKCharData c;
-    real_glyphs::to_char_data(g, c);
-    std::memcpy(p.m_szCommand, "write", 5);
-    Lodrix_SaveCharKXY(&p, static_cast<unsigned char>(g.name[0]), &c);
-    ++written;
-  }
-  Lodrix_SaveFont(&p);
-  Lodrix_CloseFont(&p);
-  return written == 2;
-}
+bool MakeFont(const std::string& qk) { return dejavu_qk::WriteAandB(qk); }
 
 // The contours of a glyph as Python lists of (x, y).
 std::string Rings(const GlyphPoints& g, QKCharData& c) {

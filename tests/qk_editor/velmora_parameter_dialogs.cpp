@@ -40,7 +40,7 @@ TEST_F(ParameterTest, ConfirmationEndsWithTheCodeOfItsButton) {
     int result;
   };
   const Case cases[] = {
-      {"Enter", [](CDialog& d) { ShowActive(d); Key(d, Qt::Key_Return); }, 1},
+      {"Enter keeps the character", [](CDialog& d) { ShowActive(d); Key(d, Qt::Key_Return); }, 7},
       {"Escape", [](CDialog& d) { ShowActive(d); Key(d, Qt::Key_Escape); }, 2},
       {"Yes", [](CDialog& d) { Press(d, IDOK); }, 1},
       {"Always", [](CDialog& d) { Press(d, 1059); }, 1059},

@@ -176,8 +176,9 @@ class ZQPPTiff : public CPropertyPage {
   int m_nPlacement = 0;
   HBRUSH m_hBrush = nullptr;
 
-  // 0 Scanner, 1 TIFF, 2 SC format, 3 QK format.
-  int m_nInputKind = 1;
+  // The input of the Convert road, in the order of its radio buttons.
+  enum InputKind { kInputScanner, kInputTiff, kInputSc, kInputQk };
+  int m_nInputKind = kInputTiff;
   COutputCheckList m_listOutput;
   // The two gradient captions (1007 and 1008).
   CGradientText m_captionInput, m_captionOutput;
@@ -266,8 +267,6 @@ class CZQParameterSheet : public CPropertySheet {
   void OnSysCommand(UINT id, LPARAM lParam) override;
   // Exit is shown while the first page is active and hidden on the others.
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  // Whether the splash window was centred on the sheet once the sheet had its place.
-  bool m_bSplashPlaced = false;
   // The Tip of the Day ("tips.txt" of the current folder), modal.
   void OnTipOfTheDay();
   ZQPPTiff m_pageTiff;

@@ -50,11 +50,6 @@ BOOL COstrelApp::InitInstance() {
 }
 
 BOOL COstrelApp::PreTranslateMessage(MSG* msg) {
-  // The sheet's first paint: it has its size and place, so the splash is centred on it.
-  if (msg && msg->message == WM_PAINT && m_pSheet && !m_pSheet->m_bSplashPlaced && msg->hwnd == m_pSheet->m_hWnd) {
-    m_pSheet->m_bSplashPlaced = true;
-    CSplashWnd::PlaceOverOwner();
-  }
   if (CSplashWnd::PreTranslateAppMessage(msg)) return TRUE;
   return CWinApp::PreTranslateMessage(msg);
 }

@@ -28,6 +28,8 @@ namespace {
 constexpr DWORD kNoTestFileCreate = 0x00010000;
 // The work areas of one run (A to G) and the blocks the steps add for their calls.
 constexpr SIZE_T kScratchBytes = 2000000, kPointBytes = 120000, kKindBytes = 60000;
+// Area A: the tracer's work words; area G: the run's small block.
+constexpr SIZE_T kTraceWorkBytes = 600000, kSmallAreaBytes = 31200;
 enum { kAreaA, kAreaB, kAreaC, kAreaD, kAreaE, kAreaF, kAreaG };
 // The tracer's status that only warns: existing QK characters were kept.
 constexpr int kTraceKeptExisting = 11;
@@ -148,11 +150,11 @@ void ZQPPTiff::OnInputKind(UINT id) {
 void ZQPPTiff::FillOutputList() {
   UpdateData(FALSE);
   m_listOutput.ResetContent();
-  if (m_nInputKind != 3) m_listOutput.AddString(AfxLoadString(IDS_QK_FORMAT).c_str());
+  if (m_nInputKind != kInputQk) m_listOutput.AddString(AfxLoadString(IDS_QK_FORMAT).c_str());
   m_listOutput.AddString(AfxLoadString(IDS_EPS_FORMAT).c_str());
   m_listOutput.AddString(AfxLoadString(IDS_BE_FORMAT).c_str());
   m_listOutput.AddString(AfxLoadString(IDS_TT_FORMAT).c_str());
-  SetDlgItemText(IDC_CONVERT, AfxLoadString(m_nInputKind == 3 ? IDS_CONVERT : IDS_TRACING).c_str());
+  SetDlgItemText(IDC_CONVERT, AfxLoadString(m_nInputKind == kInputQk ? IDS_CONVERT : IDS_TRACING).c_str());
   OnOutputListClick();
 }
 
@@ -205,7 +207,7 @@ void ZQPPTiff::OnConvert() {
   const float epsBlock[10] = {settings.epsWidth, settings.epsHeight, settings.previewDpi, settings.epsSizeMode,
                               settings.epsPreview, settings.epsCompression,
                               static_cast<float>(settings.epsTransparent)};
-  const heptal::LockedBlocks areas({600000, kPointBytes, kPointBytes, kKindBytes, kScratchBytes, kScratchBytes, 31200});
+  const heptal::LockedBlocks areas({kTraceWorkBytes, kPointBytes, kPointBytes, kKindBytes, kScratchBytes, kScratchBytes, kSmallAreaBytes});
   if (!areas.ok()) return;
   UpdateData(TRUE);
   std::string scPath, qkPath;
@@ -214,7 +216,7 @@ void ZQPPTiff::OnConvert() {
   // The EPS step's characters: the run settings', or the scanned character.
   int epsSelection = settings.epsSelection, epsOneFile = settings.epsOneFile, epsFirst = settings.epsFirst,
       epsLast = settings.epsLast, epsOverwrite = settings.epsOverwrite;
-  if (m_nInputKind == 0) {
+  if (m_nInputKind == kInputScanner) {
     std::string name;
     if (!AskFont(false, "sc", "SC Files (*.sc)", "*.sc", name)) return;
     scPath = ostrel::ScPathOfName(name);
@@ -223,7 +225,7 @@ void ZQPPTiff::OnConvert() {
     if (ScanToSC(scPath, settings.logoNumber, areas) != 0) return;
     made.push_back(file_name(scPath));
     epsSelection = 1, epsOneFile = 0, epsFirst = epsLast = settings.logoNumber, epsOverwrite = 0;
-  } else if (m_nInputKind == 1) {
+  } else if (m_nInputKind == kInputTiff) {
     FileDialogRequest open;
     open.open = true;
     open.defExt = "tif";
@@ -258,7 +260,7 @@ void ZQPPTiff::OnConvert() {
       ReportRun(made, failed);
       return;
     }
-  } else if (m_nInputKind == 2) {
+  } else if (m_nInputKind == kInputSc) {
     if (!AskFont(true, "sc", "SC Files (*.sc)", "*.sc", scPath)) return;
   } else {
     if (!AskFont(true, "qk", "QK Files (*.QK)", "*.QK", qkPath)) return;
@@ -267,9 +269,9 @@ void ZQPPTiff::OnConvert() {
   // The tracing runs for every output: the others are made from the QK font.
   const bool eps = IsOutputChecked(IDS_EPS_FORMAT), be = IsOutputChecked(IDS_BE_FORMAT),
              tt = IsOutputChecked(IDS_TT_FORMAT);
-  const std::string base = ostrel::BaseName(m_nInputKind == 3 ? qkPath : scPath);
+  const std::string base = ostrel::BaseName(m_nInputKind == kInputQk ? qkPath : scPath);
   bool traced = true;
-  if (m_nInputKind != 3) {
+  if (m_nInputKind != kInputQk) {
     qkPath = base + ".qk";
     if (IsOutputChecked(IDS_QK_FORMAT) || eps || be || tt) {
       const bool qkExisted = std::filesystem::exists(qkPath);

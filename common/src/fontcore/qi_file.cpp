@@ -1,6 +1,8 @@
 // The QI file library: open, create, check, update and save a chunked QI typeface.
 #include "qi_file.h"
 
+#include "byte_reader.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -749,7 +751,7 @@ int save_through_temp(QI_FILE& f, std::uint64_t start) {
   int st = write_at(f, t, 0, front.data(), front.size());
   if (!st && dt.length) st = write_at(f, t, start, dt.data.data(), dt.length);
   if (!st && std::fflush(t) != 0) st = kWriteError;
-  if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+  if (!st && save_journal::sync_unless_unsynced(fileno(t)) != 0) st = kWriteError;
   // The old file is not touched by this save: its journal goes before the new file
   // takes the name (a journal left then would be rolled back over the new file).
   if (!st && f.journal) st = f.journal->commit() ? kWriteError : kOk;
@@ -875,7 +877,7 @@ int rewrite_through_temp(QI_FILE& f) {
     if (!st) st = copy_bytes(f, old, old_data, t, dt.offset, dt.length);
     if (!st) st = write_header(f);
     if (!st && std::fflush(t) != 0) st = kWriteError;
-    if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+    if (!st && save_journal::sync_unless_unsynced(fileno(t)) != 0) st = kWriteError;
     if (!st && f.journal) st = f.journal->commit() ? kWriteError : kOk;
   }
   if (st) {
@@ -1454,11 +1456,10 @@ int read_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, in
 }  // namespace
 
 std::uint16_t QI_FILE::Get16(const std::uint8_t* p) const {
-  return big_endian ? static_cast<std::uint16_t>(p[0] << 8 | p[1]) : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
+  return byteio::load_u16(p, !big_endian);
 }
 std::uint32_t QI_FILE::Get32(const std::uint8_t* p) const {
-  return big_endian ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
-                    : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
+  return byteio::load_u32(p, !big_endian);
 }
 void QI_FILE::Put16(std::uint8_t* p, std::uint32_t v) const {
   if (big_endian) p[0] = static_cast<std::uint8_t>(v >> 8), p[1] = static_cast<std::uint8_t>(v);

@@ -98,6 +98,20 @@ void say(const std::string& font, const std::string& line, std::string* note) {
 UnsyncedScope::UnsyncedScope() { ++unsynced_scopes; }
 UnsyncedScope::~UnsyncedScope() { --unsynced_scopes; }
 
+int sync_unless_unsynced(int fd) { return sync_file(fd, false); }
+
+void sync_finished(const std::string& path) {
+  if (!syncs()) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+  const int d = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return;
+  ::fsync(d);
+  ::close(d);
+}
+
 std::string path_of(const std::string& font) { return font + ".jnl"; }
 
 std::string take_note(const std::string& font) {

@@ -432,6 +432,18 @@ void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* p, int number, QKC
   set_command(p, "read ");
 }
 
+int Lodrix_WriteCharKXYStatus(KorrinFileAccessParam* p, int number, QKCharData* g) {
+  if (is_qi(p)) {
+    int write = 0, flush = 0;
+    Lodrix_SaveCharKXY_New(0, p, number, g, &write, &flush);
+    return write != 0 ? write : flush;
+  }
+  set_command(p, "write");
+  const int st = write_char(p, number, g, "write");
+  set_command(p, "read ");
+  return st;
+}
+
 void Lodrix_DeleteChar(KorrinFileAccessParam* p, int number, int) { Lodrix_DeleteCharStatus(p, number); }
 
 int Lodrix_DeleteCharStatus(KorrinFileAccessParam* p, int number) {

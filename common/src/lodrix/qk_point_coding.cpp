@@ -78,6 +78,14 @@ void write_points(Coding coding, std::int16_t* words, int word_capacity, float* 
     if (status != 0) return;
     if (coding == Coding::kQK) h[k + 4] = static_cast<float>(n);
     contour_length = get_pair(area);
+    // Every point in a contour: points before the first start point would make a record
+    // whose point count and contours disagree, which reads back as another glyph.
+    long long held = 0;
+    for (int c = 0; c < (contour_length - 2) / 6; ++c) held += static_cast<std::uint16_t>(area[2 + 6 * c + 5]);
+    if (coding == Coding::kQK && contour_length > 2 && held != n) {
+      status = 17;
+      return;
+    }
   }
   if (2 * n + 2 > word_capacity) {
     status = 17;

@@ -11,6 +11,7 @@
 #include "cha_list.h"
 #include "dialog_item.h"
 #include "format_converter.h"
+#include "spacing_names.h"
 #include "kfm_info.h"
 #include "listing_lines.h"
 #include "record_file.h"
@@ -98,6 +99,17 @@ int CZVXFormatConverter::ConvertFromBEQK(CString font, CString cha, CString key,
     return 1;
   }
   const Road& road = kRoads[type];
+  // A parameter file that names no kerning source (written while the font had no spacing
+  // file beside it) leaves out the one that is there now: the listing names it.
+  if (info.ConvParams.SpacingFile.IsEmpty()) {
+    const CString beside = KFMMFCInfo::SpacingFileBeside(font);
+    if (!beside.IsEmpty())
+      WriteMessage(("* the spacing file \"" + beside.str() + "\" beside the font is not read: its parameter file \"" +
+                    par.str() + "\" names no kerning source (choose it under \"Data Source for Kerning\" on the "
+                    "font information's page \"PAR (1)\" to have its kerning exported)")
+                       .c_str(),
+                   1);
+  }
   // (a feature file as spacing file carries its own kerning, not KPX lines)
   const CString kpx = GetSpacingFileName(&info) == "featkern.txt" ? CString() : info.ConvParams.SpacingFile;
   int placed = 0;
@@ -144,9 +156,11 @@ bool CZVXFormatConverter::CheckExportLayout(CString font, CString cha, CString s
   // Kerning pairs whose glyphs are not exported are left out by every road.
   if (!spacing.IsEmpty()) {
     std::vector<std::string> unknown;
+    const SpacingNames layout(cha);
     for (const std::string& pair : kpx_pairs(spacing)) {
       const std::size_t blank = pair.find(' ');
-      if (!names.count(pair.substr(0, blank)) || !names.count(pair.substr(blank + 1))) unknown.push_back(pair);
+      if (!names.count(layout(pair.substr(0, blank))) || !names.count(layout(pair.substr(blank + 1))))
+        unknown.push_back(pair);
     }
     if (!unknown.empty()) {
       WriteMessage(("* " + std::to_string(unknown.size()) + " kerning pairs of \"" + spacing.str() +

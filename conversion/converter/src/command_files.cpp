@@ -6,6 +6,7 @@
 #include "afx_file.h"
 #include "dialog_item.h"
 #include "format_converter.h"
+#include "spacing_names.h"
 #include "kfm_info.h"
 #include "log_list.h"
 #include "string_table.h"
@@ -216,5 +217,9 @@ int CZVXFormatConverter::CopySpacingFile(KFMMFCInfo* info, CString directory) {
     return 1;
   }
   SetFileAttributes(target, FILE_ATTRIBUTE_NORMAL);
+  // The pairs name their glyphs as the layout table of the run does (the working copy
+  // beside it): UNI01c6 of the TrueType import's metrics is the layout's uni01C6.
+  if (name != "featkern.txt" && DlgUtil::DoesFileExist(directory + "zvxfont.cha"))
+    SpacingNames(directory + "zvxfont.cha").RenamePairs(target);
   return 0;
 }

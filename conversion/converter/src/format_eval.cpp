@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dialog_item.h"
+#include "byte_reader.h"
 #include "format_converter.h"
 #include "kfm_info.h"
 
@@ -16,7 +17,7 @@ bool has_cff_table(const CString& path) {
   bool found = false;
   unsigned char head[6];
   if (std::fread(head, 1, 6, f) == 6) {
-    const int tables = (head[4] << 8) | head[5];
+    const int tables = byteio::load_u16be(head + 4);
     for (int i = 0; i < tables && !found; ++i) {
       unsigned char record[16];
       if (std::fseek(f, 12L + 16L * i, SEEK_SET) != 0 || std::fread(record, 1, 16, f) != 16) break;

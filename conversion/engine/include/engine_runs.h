@@ -61,6 +61,10 @@ void open_qi_target_typeface_(int& status);
 void open_qk_target_typeface_(int& status);
 void close_qi_typeface_(int slot, int save);
 void close_qk_typeface_(int slot, int save);
+// The mode of a character read: the next character, or the first key character (a
+// read of the number given). After the read, 0 when a character was read.
+constexpr int kReadNextCharacter = 0;
+constexpr int kReadKeyCharacter = 999;
 void read_qi_character_(long& number, int& mode);
 void read_qk_character_(long& number, int& mode);
 void write_qi_character_(long number, int& status);
@@ -69,6 +73,13 @@ void copy_font_header_to_qi_file(const std::int16_t* header, QI_FILE& file);
 
 // Character groups and key characters.
 void read_group_names_(int& status);
+// The mode of a group-file read: the next group's file; the stem data of the current
+// group read back; after the read, kNoMoreGroups when no group is left (or its stem
+// data are missing). status is kGroupFileMissing when the file was not found or is locked.
+constexpr int kReadNextGroup = 0;
+constexpr int kNoMoreGroups = 1;
+constexpr int kReadBackStemData = 2;
+constexpr int kGroupFileMissing = -10;
 void read_group_files_(int& status, int& mode, std::string& stem_data_path);
 std::string group_stem_data_path_();
 void read_qi_key_characters_(int& status);

@@ -4,6 +4,13 @@
 #include <string>
 #include <string_view>
 
+// The engine statuses the runs act on.
+enum EngineRunStatus : int {
+  kEngineNoMemory = 1004,            // memory ran out: the run stops
+  kEngineBadCharacterData = 1012,    // the character's point data are bad: it is dropped
+  kEngineCharacterNotConverted = 2018,  // the character could not be converted to the target
+};
+
 // Builds the text of an engine status on text (a path, a file name or a message) and
 // the character numbers (number, second number), and copies it over text when it is not
 // empty. Statuses without a text leave text as it is.

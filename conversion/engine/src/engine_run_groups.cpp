@@ -100,7 +100,7 @@ void read_group_files_(int& status, int& mode, std::string& stem_data_path) {
   t.reading_position = 0;
   const bool more = t.current_group < static_cast<int>(t.order.size());
   if (!more) {
-    mode = 1;
+    mode = kNoMoreGroups;
     return;
   }
   const int f = e.params.run_function;
@@ -108,7 +108,7 @@ void read_group_files_(int& status, int& mode, std::string& stem_data_path) {
     if (e.reader.group_stream) std::fclose(e.reader.group_stream);
     e.reader.group_stream = nullptr;
   };
-  if (mode == 2) {
+  if (mode == kReadBackStemData) {
     const TypefaceSlot g = t.groups[static_cast<std::size_t>(t.order[static_cast<std::size_t>(t.current_group)] - 1)];
     slot2() = g;
     slot2().extension = "pa";
@@ -116,9 +116,9 @@ void read_group_files_(int& status, int& mode, std::string& stem_data_path) {
     int st = 2;
     read_group_file_(st, 1, 0);
     close_group();
-    if (st == -10) {
+    if (st == kGroupFileMissing) {
       engine_free_text_("File with stem data not found or locked.");
-      mode = 1;
+      mode = kNoMoreGroups;
     }
     status = st;
     return;
@@ -133,9 +133,9 @@ void read_group_files_(int& status, int& mode, std::string& stem_data_path) {
   int st = 2;
   read_group_file_(st, 1, 0);
   close_group();
-  if (st == -10) {
+  if (st == kGroupFileMissing) {
     engine_free_text_("File with names of character groups not found or locked");
-    status = -10;
+    status = kGroupFileMissing;
     return;
   }
   status = st;

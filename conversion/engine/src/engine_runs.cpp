@@ -18,6 +18,7 @@
 #include "engine_stems.h"
 #include "engine_typefaces.h"
 #include "file_access.h"
+#include "save_journal.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ class Run {
   void ResetWorkspace() {
     ws_ = std::make_unique<RunWorkspace>();
   }
-  int OneRun();  // 0 go on with the next block; 1 the call failed; 2 return status_
+  // What the call does after a block's run.
+  enum class RunEnd { kNextBlock, kCallFailed, kReturnStatus };
+  RunEnd OneRun();
   int GroupLoop();
   int CharacterLoop();
   void EndOfRun(int status);
@@ -112,6 +115,10 @@ void put_spare(StemTable& t, float v) {
 }
 
 int Run::Call() {
+  // The run saves every character into its typeface in place: the journal keeps each save
+  // whole against a killed process, and the finished typeface is synced once at the end of
+  // its run (a sync of every save would only wait for the disk).
+  const save_journal::UnsyncedScope unsynced;
   EngineState& e = engine();
   init_engine_run_();
   EngineTypefaceFiles& files = engine_files();
@@ -125,8 +132,7 @@ int Run::Call() {
     read_qi_commands_(status);
     if (status < 0) break;
     if (call_failed_) continue;  // the rest of the commands is read without running
-    const int r = OneRun();
-    if (r == 2) {
+    if (OneRun() == RunEnd::kReturnStatus) {
       close_protocol_file_();
       return return_status_;
     }
@@ -141,7 +147,7 @@ int Run::Call() {
   return 0;
 }
 
-int Run::OneRun() {
+Run::RunEnd Run::OneRun() {
   EngineState& e = engine();
   EngineParameters& p = e.params;
   EngineTypefaceFiles& files = engine_files();
@@ -149,7 +155,7 @@ int Run::OneRun() {
   int is_qi = 0, refused = 0;
   if (qb_) check_qb_run_(run, em_x_, em_y_, is_qi, refused);
   else check_qi_run_(run, em_x_, em_y_, is_qi, refused);
-  if (refused) return 0;
+  if (refused) return RunEnd::kNextBlock;
   analysis_switches() = compute_analysis_switches(p.fsk);
   if (out_) {
     std::snprintf(out_, kEnginePathMax + 1, "%s", run.target_path.c_str());
@@ -170,7 +176,7 @@ int Run::OneRun() {
   read_group_names_(st);
   if (st != 0) {
     return_status_ = st;
-    return 2;
+    return RunEnd::kReturnStatus;
   }
   if (source_qi_) {
     QI_FILE* source = nullptr;
@@ -180,7 +186,7 @@ int Run::OneRun() {
   } else {
     open_qk_source_font_(st);
   }
-  if (st != 0) return 0;
+  if (st != 0) return RunEnd::kNextBlock;
   source_open_ = true;
   int status = 0;
   int ks = 0;
@@ -189,7 +195,7 @@ int Run::OneRun() {
   if (ks != 0 && ks != 1) {
     call_failed_ = true;
     EndOfRun(0);
-    return 1;
+    return RunEnd::kCallFailed;
   }
   get_first_key_character_(pre_read_);
   view_.params = &p;
@@ -199,7 +205,7 @@ int Run::OneRun() {
   status = init_analysis_parameters(w.a, view_);
   if (status != 0) {
     EndOfRun(status);
-    return 0;
+    return RunEnd::kNextBlock;
   }
   switches_ = w.a.ProgramFunct;
   qi_output_ = (switches_ & kSwitchQI) != 0;
@@ -220,7 +226,7 @@ int Run::OneRun() {
     } else {
       int qs = 0;
       qifile_command(qi::kOpenUpdate, qi_target_, run.target_path.c_str(), kQIBufferSize, qs);
-      if (qs == 2) {
+      if (qs == qi::kMissing) {
         qi_target_ = nullptr;
         qifile_command(qi::kCreate, qi_target_, run.target_path.c_str(), kQIBufferSize, qs);
       }
@@ -230,7 +236,7 @@ int Run::OneRun() {
         status_to_message_number(qs, es);
         SendStatus(es ? es : qs, target_text_);
         EndOfRun(0);
-        return 0;
+        return RunEnd::kNextBlock;
       }
     }
     target_open_ = true;
@@ -252,7 +258,7 @@ int Run::OneRun() {
       Send(qb_ ? "Target BE-typeface can not be opened !!"
                : source_qi_ ? "Target QI-typeface can not be opened !!" : "Target QK-typeface can not be opened !!");
       EndOfRun(0);
-      return 0;
+      return RunEnd::kNextBlock;
     }
     writing_target_open_ = true;
   }
@@ -279,13 +285,13 @@ int Run::OneRun() {
     if (new_index_list(w.index1) != 0 || new_index_list(w.index2) != 0) {
       Send("Not enough memory for stemblock allocation");
       EndOfRun(0);
-      return 0;
+      return RunEnd::kNextBlock;
     }
   }
   if (status == 0) status = new_point_buffers(w.w, 50);
   if (status == 0) status = GroupLoop();
   EndOfRun(status);
-  return call_failed_ ? 1 : 0;
+  return call_failed_ ? RunEnd::kCallFailed : RunEnd::kNextBlock;
 }
 
 int Run::GroupLoop() {
@@ -295,20 +301,20 @@ int Run::GroupLoop() {
   for (;;) {
     bool readback = false;
     if (qi_output_ && (switches_ & kSwitchStandard)) {
-      int mode = 2, gs = 0;
+      int mode = kReadBackStemData, gs = 0;
       std::string path;
       read_group_files_(gs, mode, path);
-      if (mode == 2) {
+      if (mode == kReadBackStemData) {
         if ((status = read_stem_lists(w.readback, view_)) != 0) return status;
         readback = true;
       }
     }
     readback_ = readback;
-    int mode = 0, gs = 0;
+    int mode = kReadNextGroup, gs = 0;
     std::string stem_path;
     read_group_files_(gs, mode, stem_path);
-    if (mode == 1) break;
-    if (gs == -10) continue;
+    if (mode == kNoMoreGroups) break;
+    if (gs == kGroupFileMissing) continue;
     if (gs < -1) {
       call_failed_ = true;
       return 0;
@@ -379,11 +385,11 @@ int Run::CharacterLoop() {
     }
     Send(text);
     const bool pre = !pre_read_done_;
-    int mode = pre ? 999 : 0;
+    int mode = pre ? kReadKeyCharacter : kReadNextCharacter;
     long n = number_;
     if (source_qi_) read_qi_character_(n, mode);
     else read_qk_character_(n, mode);
-    if (mode != 0) {
+    if (mode != kReadNextCharacter) {
       if (pre) {
         pre_read_done_ = true;
         continue;
@@ -397,12 +403,12 @@ int Run::CharacterLoop() {
       resolve_tangent_points(o);
       status = measure_curve_segments(o, w.w, w.a, kCurveTolerance);
     }
-    if (status == 1012) {
+    if (status == kEngineBadCharacterData) {
       // A character with bad point data is dropped, and the caller hears of it; the
       // run goes on with the next character.
       free_character_outline(o);
       if (pre) pre_read_done_ = true;
-      else if (qi_output_ || writing_) SendStatus(2018, target_text_, number_);
+      else if (qi_output_ || writing_) SendStatus(kEngineCharacterNotConverted, target_text_, number_);
       continue;
     }
     if (status != 0) {
@@ -418,9 +424,9 @@ int Run::CharacterLoop() {
       free_character_outline(o);
       continue;
     }
-    if (analysis == 1004) {
+    if (analysis == kEngineNoMemory) {
       free_character_outline(o);
-      return 1004;
+      return kEngineNoMemory;
     }
     bool hinted = true;
     if (analysis != 0) {
@@ -428,8 +434,8 @@ int Run::CharacterLoop() {
       // with bad point data is dropped), and the caller hears why.
       free_character_outline(o);
       if (!qi_output_ && !writing_) continue;
-      SendStatus(2018, target_text_, number_);
-      if (analysis == 1012) continue;
+      SendStatus(kEngineCharacterNotConverted, target_text_, number_);
+      if (analysis == kEngineBadCharacterData) continue;
       status = build_character_outline(o, files.character);
       if (status == 0 && !qb_) {
         resolve_tangent_points(o);
@@ -437,7 +443,7 @@ int Run::CharacterLoop() {
       }
       if (status != 0) {
         free_character_outline(o);
-        if (status == 1004) return status;
+        if (status == kEngineNoMemory) return status;
         continue;
       }
       hinted = false;
@@ -451,7 +457,7 @@ int Run::CharacterLoop() {
       CharacterRecord* r = new_character_record(empty ? 1 : o.contour_count, empty ? 1 : o.point_count);
       if (!r) {
         free_character_outline(o);
-        return 1004;
+        return kEngineNoMemory;
       }
       r->pair_lists = qi_pair_lists(*qi_target_);
       copy_header_to_character(*r, o);
@@ -461,7 +467,7 @@ int Run::CharacterLoop() {
                                               be_point_count(files.character)) != 0)) {
         free_character_record(r);
         free_character_outline(o);
-        return 1004;
+        return kEngineNoMemory;
       }
       if (hinted && engine().character_hook) {
         const int hs = engine().character_hook(o, *r, engine().character_hook_context);
@@ -473,7 +479,7 @@ int Run::CharacterLoop() {
         }
       }
       long stored = number_;
-      int st = qi_character_io(3, qi_target_, *r, stored);
+      int st = qi_character_io(qi::kWrite, qi_target_, *r, stored);
       const int contours = r->contours.count, points = r->points.count;
       free_character_record(r);
       free_character_outline(o);
@@ -533,6 +539,7 @@ void Run::EndOfRun(int status) {
       SendStatus(es ? es : st, target_text_);
     }
     qifile_command(qi::kClose, qi_target_, run.target_path.c_str(), kQIBufferSize, st);
+    save_journal::sync_finished(run.target_path);
     if (same_file_) engine_files().source_qi = nullptr;
     qi_target_ = nullptr;
     target_open_ = false;
@@ -547,6 +554,7 @@ void Run::EndOfRun(int status) {
     } else {
       close_qk_typeface_(3, 1);
     }
+    save_journal::sync_finished(run.target_path);
     writing_target_open_ = false;
   }
   free_outline_arrays(w.w);

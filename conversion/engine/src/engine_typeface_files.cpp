@@ -386,7 +386,7 @@ void read_requested_character(bool qi, const TypefaceSlot& s, long& number, int&
 void read_qi_character_(long& number, int& mode) {
   EngineTypefaceFiles& t = engine_files();
   const TypefaceSlot& s = slot(1);
-  if (mode == 999) {
+  if (mode == kReadKeyCharacter) {
     const int st = switch_qi("read", t.source_qi, number);
     mode = st == 0 ? 0 : -1;
     return;
@@ -409,7 +409,7 @@ void read_qk_character_(long& number, int& mode) {
     return;
   }
   const TypefaceSlot& s = slot(1);
-  if (mode == 999) {
+  if (mode == kReadKeyCharacter) {
     const int st = switch_qk("READ", kSourceUnit, t.SourceHeader(), t.source_mode, number);
     mode = st == 0 ? 0 : -1;
     if (st == 0) order_if_scaled(number);
@@ -458,7 +458,7 @@ bool prepare_taken_be(float scale) {
 
 void read_be_character_(long& number, float scale, int& mode) {
   const TypefaceSlot& s = slot(1);
-  if (mode == 999) {
+  if (mode == kReadKeyCharacter) {
     const int st = switch_be("READ ", number);
     mode = st == 0 && prepare_taken_be(scale) ? 0 : -1;
     return;

@@ -141,6 +141,9 @@ class KFMMFCInfo {
   void UpdateFontData(CString fontPath, CString layoutPath);
   void UpdateNames(CString fontName);
   void UpdateSpacingFile(CString fontPath);
+  // The AFM, else the TFM file beside the font (same folder and title); empty when neither
+  // exists.
+  static CString SpacingFileBeside(CString fontPath);
   // The information of a font as the font itself and the files beside it give it: the
   // font's data, its kerning source, then the PAR and KFM files (KFM first when asked);
   // a file that is missing or cannot be read leaves the values of the earlier steps.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "dialog_item.h"
@@ -25,22 +26,25 @@ int per_mille(int value, int body) {
 
 int status_of(int written) { return written == 0 ? 0 : 1; }
 
-// The font revision as the feature compilers read it: a version of digits with a
-// fraction loses the leading zeros of its integer part ("001.005" is 1.005; a number
-// with a leading zero would be read as octal). Any other text is written as it is.
+// The font revision as the feature compilers read it: the number at the start of the
+// version (after a word "Version", as in "Version 1.959"), which loses the leading zeros
+// of its integer part ("001.005" is 1.005; a number with a leading zero would be read as
+// octal); empty for a version without a number.
 std::string revision(const std::string& version) {
   size_t i = 0;
-  while (i < version.size() && std::isdigit(static_cast<unsigned char>(version[i]))) ++i;
-  if (i == 0) return version;
+  if (version.size() >= 7 && strncasecmp(version.c_str(), "version", 7) == 0) i = 7;
+  while (i < version.size() && version[i] == ' ') ++i;
   size_t j = i;
-  if (j < version.size() && version[j] == '.') {
+  while (j < version.size() && std::isdigit(static_cast<unsigned char>(version[j]))) ++j;
+  if (j == i) return "";
+  const size_t whole = j;
+  if (j + 1 < version.size() && version[j] == '.' && std::isdigit(static_cast<unsigned char>(version[j + 1]))) {
     ++j;
     while (j < version.size() && std::isdigit(static_cast<unsigned char>(version[j]))) ++j;
   }
-  if (j != version.size()) return version;
-  size_t z = 0;
-  while (z + 1 < i && version[z] == '0') ++z;
-  return version.substr(z);
+  size_t z = i;
+  while (z + 1 < whole && version[z] == '0') ++z;
+  return version.substr(z, j - z);
 }
 }  // namespace
 
@@ -81,7 +85,9 @@ int KFMMFCInfo::WriteOS2FeatFile(CString path) {
 int KFMMFCInfo::WriteHeadFeatFile(CString path) {
   std::string out;
   fontinfo::append_line(out, "table head {");
-  if (!FontInfo.Version.IsEmpty()) fontinfo::append_line(out, "  FontRevision %s;", revision(FontInfo.Version.str()).c_str());
+  // The kit takes a number only: another text would fail the whole run.
+  const std::string rev = revision(FontInfo.Version.str());
+  if (!rev.empty()) fontinfo::append_line(out, "  FontRevision %s;", rev.c_str());
   fontinfo::append_line(out, "} head;");
   return status_of(fontinfo::write_text_file(path, out));
 }

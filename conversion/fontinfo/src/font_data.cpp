@@ -115,6 +115,10 @@ void KFMMFCInfo::UpdateSpacingFile(CString fontPath) {
   CString& s = ConvParams.SpacingFile;
   if (!s.IsEmpty() && !DlgUtil::DoesFileExist(s)) s.Empty();
   if (!s.IsEmpty()) return;
+  s = SpacingFileBeside(fontPath);
+}
+
+CString KFMMFCInfo::SpacingFileBeside(CString fontPath) {
   CString dir, title, ext;
   DlgUtil::SplitPath(fontPath, dir, title, ext);
   CString candidate = dir + title + ".afm";
@@ -122,7 +126,7 @@ void KFMMFCInfo::UpdateSpacingFile(CString fontPath) {
     candidate = dir + title + ".tfm";
     if (!DlgUtil::DoesFileExist(candidate)) candidate.Empty();
   }
-  s = candidate;
+  return candidate;
 }
 
 void KFMMFCInfo::LoadFontAndCompanions(CString fontPath, CString layoutPath, CString kfm, CString par, bool kfmFirst) {

@@ -157,6 +157,14 @@ int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& new
 int read_font_matrix(const char* text, double& a, double& b, double& c, double& d, double& tx, double& ty);
 // 0, or 1 when the AFM file cannot be written. An empty path writes nothing.
 int write_afm_header(const char* afmPath, const char* text, std::size_t length, int bodySize);
+// The value of a key of the clear text (a key not followed by a letter or digit), as
+// entry_value gives it; false when the key is missing.
+bool clear_text_entry(const std::string& clear, const char* key, char* out);
+// The revision number of a version text ("Version 1.959", "001.005;PS 2" give "1.959",
+// "001.005"): the number after an optional "Version"; a text without one as it is.
+std::string version_number(const char* text);
+// /ItalicAngle in tenths of a degree, rounded half away from zero (0 when missing).
+int italic_angle_tenths(const std::string& clear);
 // The value behind a key up to "def" or "readonly def", trimmed; the integer of it.
 void entry_value(const char* text, char* buffer, int size);
 int entry_int_value(const char* text, int& value);

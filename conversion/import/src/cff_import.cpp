@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "be_records.h"
 #include "be_to_qk.h"
 #include "cff_reader.h"
@@ -28,6 +29,7 @@
 #include "truetype_import.h"
 #include "truetype_metrics.h"
 #include "truetype_reader.h"
+#include "type1_import.h"
 #include "whole_file.h"
 
 namespace {
@@ -35,10 +37,6 @@ using namespace cff_import;
 
 long round_away(double v) { return static_cast<long>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-std::uint32_t be32(const unsigned char* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
 
 // The import context: one a call.
 struct Context {
@@ -448,6 +446,9 @@ void fill_font_header(Context& c) {
   c.io[62] = w(round_away(b / 4.0));
   c.io[63] = w(b);
   c.io[64] = w(round_away(b / 10.0));
+  // The slant of the KFM's Slant line, positive for a forward slant as a TrueType import
+  // gives it.
+  c.io[65] = w(-round_away(c.info->italicAngle / 65536.0 * 10));
   if (c.io[66] == 0) c.io[66] = 12;
   if (c.info->cidKeyed) return;
   c.say("[NOTE] filling in some QK/BE font header entries\n[NOTE] according to outline of particular glyphs:\n");
@@ -657,7 +658,7 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
                            {"Version", c.info->version, 1}};
   for (const Entry& e : entries) {
     const char* s = e.sid >= 0 ? cff_string(c.reader, e.sid, nullptr, nullptr) : nullptr;
-    if (s) std::fprintf(f, "%s %s\n", e.key, s);
+    if (s) std::fprintf(f, "%s %s\n", e.key, e.sid == c.info->version ? version_number(s).c_str() : s);
     else if (e.fallback >= 0 && *slot(e.fallback)) std::fprintf(f, "%s\n", slot(e.fallback));
     else c.say("[WARNING] %s entry missing in KFM output\n", e.key);
   }
@@ -698,12 +699,12 @@ int open_source(Context& c, const char* path) {
     unsigned char head[12];
     st = 4;
     if (std::fread(head, 1, 12, f) == 12) {
-      const int count = (head[4] << 8) | head[5];
+      const int count = byteio::load_u16be(head + 4);
       for (int i = 0; i < count; ++i) {
         unsigned char rec[16];
         if (std::fread(rec, 1, 16, f) != 16) break;
         if (std::memcmp(rec, "CFF ", 4) == 0) {
-          const std::uint32_t off = be32(rec + 8), len = be32(rec + 12);
+          const std::uint32_t off = byteio::load_u32be(rec + 8), len = byteio::load_u32be(rec + 12);
           if (std::fseek(f, 0, SEEK_END) == 0) {
             const long size = std::ftell(f);
             if (len > 0 && size >= 0 && off <= static_cast<std::uint64_t>(size) &&

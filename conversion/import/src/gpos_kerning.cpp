@@ -8,19 +8,10 @@
 #include <set>
 #include <utility>
 
-namespace {
-class Bytes {
- public:
-  Bytes(const std::uint8_t* d, std::uint32_t n) : d_(d), n_(n) {}
-  bool has(std::uint64_t offset, std::uint64_t size) const { return offset <= n_ && size <= n_ - offset; }
-  // 0 past the end: the callers check the ranges they walk first.
-  std::uint16_t u16(std::uint64_t o) const { return has(o, 2) ? static_cast<std::uint16_t>((d_[o] << 8) | d_[o + 1]) : 0; }
-  std::uint32_t u32(std::uint64_t o) const { return (static_cast<std::uint32_t>(u16(o)) << 16) | u16(o + 2); }
+#include "byte_reader.h"
 
- private:
-  const std::uint8_t* d_;
-  std::uint32_t n_;
-};
+namespace {
+using Bytes = byteio::ByteReader;
 
 // A font has at most 65536 glyphs; a table that claims more is damaged, and the pair
 // list stays within what a kerning file can carry.

@@ -221,6 +221,11 @@ CString CZVXFormatConverter::BEQKImportFont(CString cha, CString key, int standa
     CString dir, name, ext;
     DlgUtil::SplitPath(source, dir, name, ext);
     targetSel.SetDefName(name + (target == 0 ? ".be" : ".qk"));
+    // Without a target folder of an earlier import the target goes beside the source.
+    if (targetSel.CurPath().IsEmpty()) {
+      DlgUtil::RmvSeparator(dir);
+      targetSel.SetDirPath(dir);
+    }
     output = targetSel.SaveGetPath();
   }
   if (!source.IsEmpty() && !output.IsEmpty()) {

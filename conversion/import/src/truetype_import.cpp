@@ -32,6 +32,41 @@ namespace {
 
 // Each closed contour starts at a corner, a pair of tangent points or the first
 // reversal of travel (the outline toolbox's rule), whatever start the approximation left.
+// Contours whose points all lie on one place (a contour of no length, which some fonts
+// hold): the QK approximation would make a lone corner point of one, outside every
+// contour. They are dropped; the number dropped is returned.
+int drop_point_contours(short* kinds, float* x, float* y, int& n) {
+  int kept = 0, dropped = 0;
+  for (int s = 0; s < n;) {
+    int e = s + 1;
+    while (e < n && kinds[e] != 12) ++e;
+    bool point = true;
+    for (int i = s + 1; i < e && point; ++i) point = x[i] == x[s] && y[i] == y[s];
+    if (point && e - s > 1) {
+      ++dropped;
+    } else {
+      for (int i = s; i < e; ++i, ++kept) {
+        kinds[kept] = kinds[i];
+        x[kept] = x[i];
+        y[kept] = y[i];
+      }
+    }
+    s = e;
+  }
+  n = kept;
+  return dropped;
+}
+
+// The improver's lines ("improper sense of rotation, contour # 1") name no glyph: during
+// a glyph's check they go out behind the glyph's name.
+thread_local ImportMessageProc g_improver_target = nullptr;
+thread_local char g_improver_glyph[64] = "";
+int improver_line(int level, const char* text) {
+  if (!g_improver_target) return 0;
+  const std::string line = std::string(g_improver_glyph) + (text ? text : "");
+  return g_improver_target(level, line.c_str());
+}
+
 void restart_closed_contours(short* kinds, float* x, float* y, int n) {
   for (int s = 1; s <= n;) {
     int e = s + 1;
@@ -264,6 +299,8 @@ int import_improve(std::int16_t* contourHeaders, int contourCapacity, short* kin
                pointCapacity);
     }
     mirvale_message_proc = saved;
+    // The readers end every curve with a smooth anchor; a cusp stays a corner.
+    demote_parted_smooth_anchors(kinds, x, y, contourHeaders);
   } else {
     const CorvexMessageProcedure saved = p_msg_procedure;
     p_msg_procedure = callback;
@@ -535,6 +572,17 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     short* ok = w.bk.data();
     float* ox = w.bx.data();
     float* oy = w.by.data();
+    if (to_qk && out > 1) {
+      if (const int dropped = drop_point_contours(w.bk.data(), w.bx.data(), w.by.data(), out)) {
+        log("* glyph %d: %d contours of no length (all points on one place) not kept", g, dropped);
+        // a glyph of such contours alone stays an empty glyph
+        if (out == 0) {
+          w.bk[0] = 12;
+          w.bx[0] = w.by[0] = 0;
+          out = 1;
+        }
+      }
+    }
     if (out > 1) {
       w.be_area.clear();
       int cs = 0;
@@ -618,8 +666,13 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       log("*** warning : glyph %d left out: more contours than the contour buffer holds ***", g);
       continue;
     }
-    if (n > 1 && import_improve(w.area.data(), kContourWords, ok, ox, oy, n, kWorkPoints, kind_text, callback) != 0)
-      continue;
+    g_improver_target = callback;
+    std::snprintf(g_improver_glyph, sizeof g_improver_glyph, "glyph %d (character %ld): ", g, number);
+    const int improved = n > 1 ? import_improve(w.area.data(), kContourWords, ok, ox, oy, n, kWorkPoints, kind_text,
+                                                callback ? improver_line : nullptr)
+                               : 0;
+    g_improver_target = nullptr;
+    if (improved != 0) continue;
     h[7] = static_cast<float>(n);
     int cn = static_cast<int>(number), u = kTargetUnit, len = static_cast<int>(w.io.size()),
         area_cap = kContourWords, word_cap = static_cast<int>(w.words.size()), cap = kWorkPoints,

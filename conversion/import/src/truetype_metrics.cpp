@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "cha_list.h"
 #include "cmap_reader.h"
 #include "font_names.h"
@@ -115,7 +116,7 @@ struct Parsed {
     for (const Step& s : steps) {
       const bool late = !std::strcmp(s.tag, "kern") || !std::strcmp(s.tag, "cmap");
       if (late && !kern_and_cmap) continue;
-      const std::uint32_t tag = (static_cast<std::uint32_t>(s.tag[0]) << 24) | (s.tag[1] << 16) | (s.tag[2] << 8) | s.tag[3];
+      const std::uint32_t tag = byteio::load_u32be(reinterpret_cast<const std::uint8_t*>(s.tag));
       if (!sfnt_table_data(font, tag, &d, &n)) {
         if (s.missing) log("%s", s.missing);
         continue;
@@ -533,7 +534,7 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
         if (get_glyph_location(font, g, ng, p.head->indexToLocFormat, &a, &e) >= 0 && e - a >= 10) {
           const std::uint8_t* glyf;
           sfnt_table_data(font, sfnt_tag("glyf"), &glyf, &len);
-          auto s16 = [&](std::uint32_t o) { return static_cast<std::int16_t>((glyf[a + o] << 8) | glyf[a + o + 1]); };
+          auto s16 = [&](std::uint32_t o) { return byteio::load_s16be(glyf + a + o); };
           x0 = s16(2);
           y0 = s16(4);
           x1 = s16(6);
@@ -583,14 +584,11 @@ int read_tables_inside(const char* path, SfntFont** font) {
   std::vector<std::uint8_t> b;
   t1::read_whole_file(path, b, true);
   if (b.size() < 12) return 7004;
-  const unsigned n = (unsigned(b[4]) << 8) | b[5];
+  const unsigned n = byteio::load_u16be(&b[4]);
   unsigned kept = 0;
   for (unsigned i = 0; i < n && 12 + 16 * (i + 1) <= b.size(); ++i) {
     const std::uint8_t* e = &b[12 + 16 * i];
-    const auto u32 = [](const std::uint8_t* p) {
-      return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-    };
-    const std::uint32_t offset = u32(e + 8), length = u32(e + 12);
+    const std::uint32_t offset = byteio::load_u32be(e + 8), length = byteio::load_u32be(e + 12);
     bool text = true;
     for (int k = 0; k < 4; ++k) text = text && e[k] >= 0x20 && e[k] < 0x7F;
     if (!text || offset > b.size() || b.size() - offset < length) continue;

@@ -7,41 +7,12 @@
 #include <ctime>
 #include <vector>
 
+#include "byte_reader.h"
 #include "type1_program.h"
 
 namespace {
-// A bounded big-endian cursor over one table: reads past the end give 0 and set `bad`.
-class Bytes {
- public:
-  Bytes(const std::uint8_t* p, std::uint32_t n) : p_(p), n_(p ? n : 0) {}
-  bool has(std::uint64_t at, std::uint64_t count) const { return at + count <= n_; }
-  std::uint8_t u8(std::uint64_t at) {
-    if (!has(at, 1)) return fail();
-    return p_[at];
-  }
-  std::uint16_t u16(std::uint64_t at) {
-    if (!has(at, 2)) return fail();
-    return static_cast<std::uint16_t>((p_[at] << 8) | p_[at + 1]);
-  }
-  std::int16_t s16(std::uint64_t at) { return static_cast<std::int16_t>(u16(at)); }
-  std::uint32_t u32(std::uint64_t at) {
-    if (!has(at, 4)) return fail();
-    return (static_cast<std::uint32_t>(p_[at]) << 24) | (static_cast<std::uint32_t>(p_[at + 1]) << 16) |
-           (static_cast<std::uint32_t>(p_[at + 2]) << 8) | p_[at + 3];
-  }
-  std::int32_t s32(std::uint64_t at) { return static_cast<std::int32_t>(u32(at)); }
-  const std::uint8_t* at(std::uint64_t a) const { return p_ + a; }
-  std::uint32_t size() const { return n_; }
-  bool bad = false;
-
- private:
-  std::uint8_t fail() {
-    bad = true;
-    return 0;
-  }
-  const std::uint8_t* p_;
-  std::uint32_t n_;
-};
+// A bounded big-endian cursor over one table: reads past the end give 0 and mark it bad.
+using Bytes = byteio::ByteReader;
 
 template <class T>
 T* alloc_zero(std::size_t n = 1) {
@@ -270,7 +241,7 @@ int parse_os2_table(const std::uint8_t* data, std::uint32_t length, Os2Table** o
   o.ulUnicodeRange2 = b.u32(46);
   o.ulUnicodeRange3 = b.u32(50);
   o.ulUnicodeRange4 = b.u32(54);
-  std::memcpy(o.achVendID, b.at(58), 4);
+  std::memcpy(o.achVendID, b.data() + 58, 4);
   o.fsSelection = b.u16(62);
   o.usFirstCharIndex = b.u16(64);
   o.usLastCharIndex = b.u16(66);
@@ -344,7 +315,7 @@ int parse_name_table(const std::uint8_t* data, std::uint32_t length, NameTable**
     if (!r.string) return 7002;
     for (std::uint16_t c = 0; c < chars; ++c)
       r.string[c] = wide ? static_cast<char>(unicode_to_cp1252(b.u16(off + 2ull * c)))
-                         : static_cast<char>(*b.at(off + c));
+                         : static_cast<char>(b.data()[off + c]);
     r.string[chars] = 0;
     r.length = chars;
   }
@@ -468,14 +439,14 @@ int parse_state(Bytes& b, std::uint64_t at, std::uint64_t end, MortStateTable** 
   if (at + s.classTable + 4 + s.nGlyphs > end) return 7004;
   s.classes = alloc_zero<std::uint8_t>(s.nGlyphs);
   if (!s.classes) return 7002;
-  std::memcpy(s.classes, b.at(at + s.classTable + 4), s.nGlyphs);
+  std::memcpy(s.classes, b.data() + at + s.classTable + 4, s.nGlyphs);
   s.numStates = s.stateSize && s.entryTable > s.stateArray ? (s.entryTable - s.stateArray) / s.stateSize : 0;
   std::printf("numStates: %d\n", static_cast<int>(s.numStates));
   const std::uint64_t state_bytes = static_cast<std::uint64_t>(s.numStates) * s.stateSize;
   if (at + s.stateArray + state_bytes > end) return 7004;
   s.states = alloc_zero<std::uint8_t>(state_bytes);
   if (!s.states) return 7002;
-  std::memcpy(s.states, b.at(at + s.stateArray), state_bytes);
+  std::memcpy(s.states, b.data() + at + s.stateArray, state_bytes);
   const std::uint32_t entry_bytes = substitution > s.entryTable ? substitution - s.entryTable : 0;
   std::printf("TableLength: %d\n", static_cast<int>(entry_bytes));
   if (at + s.entryTable + entry_bytes > end) return 7004;
@@ -666,7 +637,7 @@ int get_glyph_location(const SfntFont* font, int glyph, int numGlyphs, int index
     a = 2ull * b.u16(2ull * glyph);
     e = 2ull * b.u16(2ull * glyph + 2);
   }
-  if (b.bad || a > e || e > glyf_len) return -1;
+  if (b.bad() || a > e || e > glyf_len) return -1;
   *start = static_cast<std::uint32_t>(a);
   *end = static_cast<std::uint32_t>(e);
   return glyph;
@@ -845,7 +816,7 @@ class OutlineReader {
       a = 2ull * l.u16(2ull * glyph);
       e = 2ull * l.u16(2ull * glyph + 2);
     }
-    return !l.bad && a <= e && e <= s_.glyf_length;
+    return !l.bad() && a <= e && e <= s_.glyf_length;
   }
 
   int simple(Bytes& b, int contours, Outline& out) {
@@ -1033,9 +1004,6 @@ double fixed_to_double(std::int32_t value) {
 }
 
 namespace {
-std::uint32_t be32_at(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
 
 std::string tag_text(std::uint32_t tag) {
   std::string t;
@@ -1060,7 +1028,7 @@ std::uint32_t table_checksum(const std::uint8_t* data, std::uint32_t length, boo
     std::uint8_t w[4] = {0, 0, 0, 0};
     for (std::uint32_t k = 0; k < 4 && i + k < length; ++k) w[k] = data[i + k];
     if (head && i == 8) continue;
-    sum += be32_at(w);
+    sum += byteio::load_u32be(w);
   }
   return sum;
 }
@@ -1074,7 +1042,7 @@ std::vector<std::string> sfnt_damage(const std::uint8_t* bytes, std::size_t size
     out.push_back(line);
     return out;
   }
-  const unsigned n = (unsigned(bytes[4]) << 8) | bytes[5];
+  const unsigned n = byteio::load_u16be(bytes + 4);
   if (12 + 16ull * n > size) {
     std::snprintf(line, sizeof line,
                   "the table directory declares %u tables, the file of %zu bytes holds room for %zu", n, size,
@@ -1085,7 +1053,7 @@ std::vector<std::string> sfnt_damage(const std::uint8_t* bytes, std::size_t size
   std::uint32_t previous = 0;
   for (unsigned i = 0; i < n; ++i) {
     const std::uint8_t* e = bytes + 12 + 16 * i;
-    const std::uint32_t tag = be32_at(e), sum = be32_at(e + 4), offset = be32_at(e + 8), length = be32_at(e + 12);
+    const std::uint32_t tag = byteio::load_u32be(e), sum = byteio::load_u32be(e + 4), offset = byteio::load_u32be(e + 8), length = byteio::load_u32be(e + 12);
     const std::string name = tag_text(tag);
     bool text = true;
     for (int k = 0; k < 4; ++k) text = text && e[k] >= 0x20 && e[k] < 0x7F;

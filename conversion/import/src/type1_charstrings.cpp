@@ -7,6 +7,8 @@
 
 #include "type1_import.h"
 
+#include "byte_reader.h"
+
 namespace type1 {
 Glyph::Glyph() : points(3 * static_cast<std::size_t>(kGlyphPoints), 0) { contourPoints.reserve(64); }
 }  // namespace type1
@@ -405,8 +407,7 @@ int interpret_charstring(int glyphIndex, Glyph& glyph, const ParsedFont& font, i
       used = 2;
     } else {
       if (at + 4 > pos.length) return 0;
-      const std::uint32_t u = (static_cast<std::uint32_t>(p[at]) << 24) | (static_cast<std::uint32_t>(p[at + 1]) << 16) |
-                              (static_cast<std::uint32_t>(p[at + 2]) << 8) | p[at + 3];
+      const std::uint32_t u = byteio::load_u32be(p + at);
       value = static_cast<std::int32_t>(u);
       used = 5;
     }

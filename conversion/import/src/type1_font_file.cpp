@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 #include <new>
 #include <string>
@@ -239,6 +240,21 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
   font = type1::ParsedFont{};
   std::size_t at = find(buffer, 0, length, "eexec");
   if (at == std::string::npos) {
+    // A font program that takes its glyphs from another font (groff's symbolsl.pfa:
+    // "/Symbol findfont ... makefont"): it holds no outlines of its own.
+    const std::string text(reinterpret_cast<const char*>(buffer), length);
+    const std::size_t found = text.find("findfont");
+    std::size_t name = found == std::string::npos ? std::string::npos : text.rfind('/', found);
+    if (name != std::string::npos) {
+      std::size_t end = name + 1;
+      while (end < found && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '/') ++end;
+      if (end > name + 1 && text.find_first_not_of(" \t\r\n", end) == found) {
+        say(out, ("*** error: not a self-contained Type 1 font: it derives from " + text.substr(name, end - name) +
+                  " ***")
+                     .c_str());
+        return 2008;
+      }
+    }
     say(out, "*** error: the font has no encrypted part ***");
     return 2008;
   }
@@ -503,6 +519,41 @@ std::string date_text(char separator) {
   return b;
 }
 
+bool clear_text_entry(const std::string& clear, const char* key, char* out) {
+  std::size_t at = 0;
+  while ((at = clear.find(key, at)) != std::string::npos) {
+    const char next = at + std::strlen(key) < clear.size() ? clear[at + std::strlen(key)] : 0;
+    if (!std::isalnum(static_cast<unsigned char>(next))) break;
+    ++at;
+  }
+  if (at == std::string::npos) return false;
+  entry_value(clear.c_str() + at + std::strlen(key), out, 255);
+  return true;
+}
+
+std::string version_number(const char* text) {
+  const std::string v = text ? text : "";
+  std::size_t i = 0;
+  if (v.size() >= 7 && strncasecmp(v.c_str(), "version", 7) == 0) i = 7;
+  while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+  std::size_t j = i;
+  while (j < v.size() && std::isdigit(static_cast<unsigned char>(v[j]))) ++j;
+  if (j == i) return v;
+  if (j + 1 < v.size() && v[j] == '.' && std::isdigit(static_cast<unsigned char>(v[j + 1]))) {
+    ++j;
+    while (j < v.size() && std::isdigit(static_cast<unsigned char>(v[j]))) ++j;
+  }
+  return v.substr(i, j - i);
+}
+
+int italic_angle_tenths(const std::string& clear) {
+  char v[256];
+  if (!clear_text_entry(clear, "/ItalicAngle", v)) return 0;
+  const double a = std::strtod(v, nullptr) * 10;
+  if (!std::isfinite(a)) return 0;
+  return static_cast<int>(std::clamp(a >= 0 ? std::floor(a + 0.5) : -std::floor(-a + 0.5), -900.0, 900.0));
+}
+
 int write_afm_header(const char* afmPath, const char* text, std::size_t length, int bodySize) {
   // the clear-text part only: the private part may be decrypted in the same buffer
   std::string clear(text ? text : "", text ? std::min(length, std::strlen(text)) : 0);
@@ -515,17 +566,7 @@ int write_afm_header(const char* afmPath, const char* text, std::size_t length, 
   whole_file::Replacement file(afmPath);
   std::FILE* f = file.stream();
   if (!f) return 1;
-  auto value = [&](const char* key, char* out) {
-    std::size_t at = 0;
-    while ((at = clear.find(key, at)) != std::string::npos) {
-      const char next = at + std::strlen(key) < clear.size() ? clear[at + std::strlen(key)] : 0;
-      if (!std::isalnum(static_cast<unsigned char>(next))) break;
-      ++at;
-    }
-    if (at == std::string::npos) return false;
-    entry_value(clear.c_str() + at + std::strlen(key), out, 255);
-    return true;
-  };
+  auto value = [&](const char* key, char* out) { return clear_text_entry(clear, key, out); };
   char v[256];
   std::fprintf(f, "StartFontMetrics\n");
   const struct {
@@ -533,10 +574,11 @@ int write_afm_header(const char* afmPath, const char* text, std::size_t length, 
     const char* line;
   } texts[] = {{"/FontName", "FontName %s\n"},     {"/FamilyName", "FamilyName %s\n"}, {"/FullName", "FullName %s\n"},
                {"/Weight", "Weight %s\n"},         {"/Copyright", "Copyright %s\n"},   {"/Notice", "Notice %s\n"},
-               {"/version", "Version %s\n"},       {"/isFixedPitch", "IsFixedPitch %s\n"},
-               {"/ItalicAngle", "Slant %s\n"}};
+               {"/version", "Version %s\n"},       {"/isFixedPitch", "IsFixedPitch %s\n"}};
   for (const auto& t : texts)
-    if (value(t.key, v)) std::fprintf(f, t.line, v);
+    if (value(t.key, v)) std::fprintf(f, t.line, std::strcmp(t.key, "/version") ? v : version_number(v).c_str());
+  // The KFM holds the slant in tenths of a degree (-9.4626 degrees: Slant -95).
+  if (value("/ItalicAngle", v)) std::fprintf(f, "Slant %d\n", italic_angle_tenths(clear));
   std::fprintf(f, "Bodysize %d\n", bodySize);
   for (const char* key : {"/UnderlinePosition", "/UnderlineThickness"}) {
     if (!value(key, v)) continue;

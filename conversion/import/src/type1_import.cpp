@@ -260,6 +260,8 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
       w.io[62] = word(round_away(s / 4));
       w.io[63] = word(s);
       w.io[64] = word(round_away(s / 10));
+      // The header's angle is positive for a forward slant, as a TrueType import gives it.
+      w.io[65] = word(-italic_angle_tenths(clear));
       if (w.io[66] == 0) w.io[66] = 12;
     } else if (st != 0) {
       return 3;

@@ -271,8 +271,9 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
         at = i;
       }
     }
-    // Newton steps on (B(t) - P) . B'(t) = 0 from the nearest polygon point.
-    double t = double(at) / kSteps, dist = std::sqrt(best);
+    // Newton steps on (B(t) - P) . B'(t) = 0 from the nearest polygon point (squares of
+    // the distances: one root a sample).
+    double t = double(at) / kSteps, dist2 = best;
     for (int it = 0; it < 6; ++it) {
       double qx, qy;
       cubic_at(p, t, qx, qy);
@@ -280,7 +281,7 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
       const double dx = (ax * t + bx) * t + cx, dy = (ay * t + by) * t + cy;
       const double ddx = 2 * ax * t + bx, ddy = 2 * ay * t + by;
       const double f = ex * dx + ey * dy, fp = dx * dx + dy * dy + ex * ddx + ey * ddy;
-      dist = std::min(dist, std::hypot(ex, ey));
+      dist2 = std::min(dist2, ex * ex + ey * ey);
       if (fp <= 0) break;
       const double next = std::clamp(t - f / fp, 0.0, 1.0);
       if (std::fabs(next - t) < 1e-9) break;
@@ -288,8 +289,9 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
     }
     double qx, qy;
     cubic_at(p, t, qx, qy);
-    dist = std::min(dist, std::hypot(qx - x[k], qy - y[k]));
-    worst = std::max(worst, dist);
+    const double ex = qx - x[k], ey = qy - y[k];
+    dist2 = std::min(dist2, ex * ex + ey * ey);
+    worst = std::max(worst, std::sqrt(dist2));
     if (worst > limit) break;
   }
   return float(worst);
@@ -301,8 +303,9 @@ namespace {
 
 // A cubic section with its derivative coefficients: B'(t) = a t^2 + b t + c.
 struct Cubic {
-  const float* p;
-  double ax, ay, bx, by, cx, cy;
+  const float* p = nullptr;
+  double ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+  Cubic() = default;
   explicit Cubic(const float* q) : p(q) {
     ax = 3 * (-p[0] + 3 * p[2] - 3 * p[4] + p[6]);
     ay = 3 * (-p[1] + 3 * p[3] - 3 * p[5] + p[7]);
@@ -372,24 +375,72 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
   // The steps start where the last point's nearest point moves on to, as far again as it
   // moved from the point before.
   double t[kMostCubics], step[kMostCubics];
-  std::vector<Cubic> piece;
+  Cubic piece[kMostCubics];
   for (int i = 0; i < cubics; ++i) {
-    piece.emplace_back(p + 8 * i);
+    piece[i] = Cubic(p + 8 * i);
     t[i] = 0;
     step[i] = 0;
   }
+  // A run of model points settles at once where the points lie near enough to the chord of
+  // the stretch of one cubic from the last point's nearest point to the run's last one's:
+  // the stretch stays within its control points' distance from the chord's line, so a
+  // point within the limit less that distance from the chord is within the limit of the
+  // cubic (with room far above the rounding of the coordinates).
+  const double room = double(limit) - 1e-4;
+  int point_run = 8, point_pause = 0, matched = -1;  // the cubic that held the last point in its steps
+  auto points_within = [&](int c, int k, int n, double& t1, double& d2) {
+    const Cubic& q = piece[c];
+    const double t0 = t[c];
+    t1 = std::clamp(t0 + step[c] * n, 0.0, 1.0);
+    d2 = q.from2(mx[k + n - 1], my[k + n - 1], t1, limit2);
+    if (!(d2 <= limit2)) return false;
+    const double lo = std::min(t0, t1), hi = std::max(t0, t1), third = (hi - lo) / 3;
+    double hx[4], hy[4];
+    cubic_at(q.p, lo, hx[0], hy[0]);
+    cubic_at(q.p, hi, hx[3], hy[3]);
+    hx[1] = hx[0] + third * ((q.ax * lo + q.bx) * lo + q.cx);
+    hy[1] = hy[0] + third * ((q.ay * lo + q.by) * lo + q.cy);
+    hx[2] = hx[3] - third * ((q.ax * hi + q.bx) * hi + q.cx);
+    hy[2] = hy[3] - third * ((q.ay * hi + q.by) * hi + q.cy);
+    const double dx = hx[3] - hx[0], dy = hy[3] - hy[0], l = std::sqrt(dx * dx + dy * dy);
+    if (!(l > 0)) return false;
+    const double off = std::max(std::fabs((hx[1] - hx[0]) * dy - (hy[1] - hy[0]) * dx),
+                                std::fabs((hx[2] - hx[0]) * dy - (hy[2] - hy[0]) * dx)) / l;
+    const double inner = room - off;
+    if (!(inner > 0)) return false;
+    for (int v = k; v < k + n - 1; ++v)
+      if (!(segment_distance2(mx[v], my[v], hx[0], hy[0], hx[3], hy[3]) <= inner * inner)) return false;
+    return true;
+  };
   for (int k = a; k <= b; ++k) {
+    const int n = std::min(point_run, b - k + 1);
+    if (room > 0 && matched >= 0 && point_pause == 0 && n >= 4) {
+      double t1 = 0, d2 = 0;
+      if (points_within(matched, k, n, t1, d2)) {
+        step[matched] = (t1 - t[matched]) / n;
+        t[matched] = t1;
+        worst2 = std::max(worst2, d2);
+        k += n - 1;
+        point_run = std::min(point_run * 2, 256);
+        continue;
+      }
+      point_run = std::max(point_run / 2, 4);
+      point_pause = 4;
+    }
+    if (point_pause > 0) --point_pause;
     double best = 1e300;
+    matched = -1;
     for (int i = 0; i < cubics && best > limit2; ++i) {
       const double before = t[i];
       double from = std::clamp(t[i] + step[i], 0.0, 1.0);
-      best = std::min(best, piece[std::size_t(i)].from2(mx[k], my[k], from, limit2));
+      best = std::min(best, piece[i].from2(mx[k], my[k], from, limit2));
       t[i] = from;
       step[i] = from - before;
+      if (best <= limit2) matched = i;
     }
     if (best > limit2)
       for (int i = 0; i < cubics; ++i)
-        best = std::min(best, piece[std::size_t(i)].nearest2(mx[k], my[k], t[i]));
+        best = std::min(best, piece[i].nearest2(mx[k], my[k], t[i]));
     worst2 = std::max(worst2, best);
     if (worst2 > limit2) return result();
   }
@@ -426,10 +477,66 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
       length += std::hypot(double(q[2 * e + 2]) - q[2 * e], double(q[2 * e + 3]) - q[2 * e + 1]);
     const double steps = std::ceil(length / spacing);
     const int K = steps < 4 ? 4 : (steps > 2000 || !(steps == steps) ? 2000 : int(steps));
+    // The samples in the power form of the cubic: fewer products a sample than its
+    // Bernstein form.
+    const double x0 = q[0], y0 = q[1];
+    const double x1 = 3 * (double(q[2]) - q[0]), y1 = 3 * (double(q[3]) - q[1]);
+    const double x2 = 3 * (double(q[0]) - 2 * double(q[2]) + q[4]), y2 = 3 * (double(q[1]) - 2 * double(q[3]) + q[5]);
+    const double x3 = double(q[6]) - q[0] + 3 * (double(q[2]) - q[4]), y3 = double(q[7]) - q[1] + 3 * (double(q[3]) - q[5]);
+    const double per = 1.0 / K;
+    auto at = [&](int s) { return s == K ? 1.0 : s * per; };
+    // A run of samples settles as a whole where the stretch of the cubic that holds them
+    // lies in the hull of its control points, and the hull lies within the limit, less the
+    // polyline's deviation from its chord, of a chord of the polyline: every point that
+    // near the chord lies within the limit of the polyline between its ends. The room
+    // (far above the rounding of the coordinates) makes each sample of the run pass as it
+    // would one by one.
+    const double step = length / K;
+    int run = 8, pause = 0;  // samples the next run takes; samples tested singly first
+    auto run_within = [&](int j, int s, int n) {
+      const double t0 = at(s), t1 = at(s + n - 1), third = (t1 - t0) / 3;
+      double hx[4], hy[4];
+      hx[0] = ((x3 * t0 + x2) * t0 + x1) * t0 + x0, hy[0] = ((y3 * t0 + y2) * t0 + y1) * t0 + y0;
+      hx[3] = ((x3 * t1 + x2) * t1 + x1) * t1 + x0, hy[3] = ((y3 * t1 + y2) * t1 + y1) * t1 + y0;
+      hx[1] = hx[0] + third * ((3 * x3 * t0 + 2 * x2) * t0 + x1);
+      hy[1] = hy[0] + third * ((3 * y3 * t0 + 2 * y2) * t0 + y1);
+      hx[2] = hx[3] - third * ((3 * x3 * t1 + 2 * x2) * t1 + x1);
+      hy[2] = hy[3] - third * ((3 * y3 * t1 + 2 * y2) * t1 + y1);
+      // The chord from model point j on, as long as the run's stretch with room at both ends.
+      const double reach = n * step + 2 * double(limit);
+      int k = j + 1;
+      const double ax = mx[j], ay = my[j];
+      while (k < b && (mx[k] - ax) * (mx[k] - ax) + (my[k] - ay) * (my[k] - ay) < reach * reach) ++k;
+      const double dx = double(mx[k]) - ax, dy = double(my[k]) - ay, l2 = dx * dx + dy * dy;
+      if (!(l2 > 0)) return false;
+      double off = 0;  // the largest distance of the polyline's points from the chord's line, times its length
+      for (int v = j + 1; v < k; ++v) off = std::max(off, std::fabs((mx[v] - ax) * dy - (my[v] - ay) * dx));
+      const double inner = room - off / std::sqrt(l2);
+      if (!(inner > 0)) return false;
+      for (int h = 0; h < 4; ++h)
+        if (!(segment_distance2(hx[h], hy[h], ax, ay, mx[k], my[k]) <= inner * inner)) return false;
+      return true;
+    };
     int j = a;
     for (int s = 0; s <= K; ++s) {
-      double X, Y;
-      cubic_at(q, double(s) / K, X, Y);
+      const int n = std::min(run, K - s + 1);
+      if (room > 0 && pause == 0 && n >= 4 && j < b) {
+        if (run_within(j, s, n)) {
+          s += n - 1;
+          run = std::min(run * 2, 256);
+          // On to the segment that holds the run's end as seen along the polyline.
+          const double ex = ((x3 * at(s) + x2) * at(s) + x1) * at(s) + x0;
+          const double ey = ((y3 * at(s) + y2) * at(s) + y1) * at(s) + y0;
+          while (j + 1 < b && (ex - mx[j + 1]) * (double(mx[j + 1]) - mx[j]) + (ey - my[j + 1]) * (double(my[j + 1]) - my[j]) > 0)
+            ++j;
+          continue;
+        }
+        run = std::max(run / 2, 4);
+        pause = 4;
+      }
+      if (pause > 0) --pause;
+      const double u = at(s);
+      const double X = ((x3 * u + x2) * u + x1) * u + x0, Y = ((y3 * u + y2) * u + y1) * u + y0;
       // Within the limit of the segment that was nearest last, or of one near it: the
       // point is settled (only whether a point lies past the limit of every segment
       // decides the answer).

@@ -1,8 +1,11 @@
 // Glyph numbering of the TrueType run and the renumbering of component glyphs.
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "truetype_subtables.h"
+
+#include "byte_reader.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ int assign_glyph_indices(GlyphMap& map, int mode, int highest) {
   const bool by_name = (mode & kNumberByName) != 0;
   // Glyph 0 is the .notdef glyph.
   std::int32_t largest = highest > 0 ? highest : 0;
+  bool requested = highest > 3;
+  for (const GlyphRecord& r : map)
+    if (r.glyph_index > 3) requested = true;
   for (GlyphRecord& r : map) {
     if (r.glyph_index < 0 && r.tag < 2 && mode != 0) {
       if (by_code && r.mac_code >= 0 && r.mac_code <= 255)
@@ -50,6 +56,30 @@ int assign_glyph_indices(GlyphMap& map, int mode, int highest) {
     if (r.glyph_index < 0) r.glyph_index = ++largest;
   if (by_code && map.blank_glyph < 0)
     map.blank_glyph = static_cast<std::int16_t>(mac_standard_glyph_index(202));
+  // Unless the layout asked for glyph numbers of its own, the glyphs follow one another
+  // without gaps: the standard places leave a font of a few characters with some two
+  // hundred empty glyphs. Glyphs 1 to 3 (.null, nonmarkingreturn, space) keep their
+  // places, which the character maps' defaults name.
+  if (!requested && mode != 0) {
+    std::vector<std::int32_t> used;
+    for (const GlyphRecord& r : map)
+      if (r.glyph_index > 3) used.push_back(r.glyph_index);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    auto place = [&](std::int32_t index) {
+      if (index <= 3) return index;
+      const auto it = std::lower_bound(used.begin(), used.end(), index);
+      return it != used.end() && *it == index ? static_cast<std::int32_t>(4 + (it - used.begin())) : -1;
+    };
+    for (GlyphRecord& r : map) r.glyph_index = place(r.glyph_index);
+    // The non-breaking space of the Macintosh code takes the space glyph when the font
+    // has no glyph of its own for it.
+    if (map.blank_glyph > 3) {
+      const std::int32_t blank = place(map.blank_glyph);
+      map.blank_glyph = static_cast<std::int16_t>(blank >= 0 ? blank : 3);
+    }
+    largest = std::max<std::int32_t>(highest > 0 ? highest : 0, used.empty() ? 3 : 3 + static_cast<std::int32_t>(used.size()));
+  }
   map.largest_index = largest;
   map.glyph_count = largest + 1;
   return largest + 1;
@@ -60,8 +90,8 @@ void renumber_component_records(std::vector<std::uint8_t>& g,
   std::size_t at = 10;
   for (;;) {
     if (at + 4 > g.size()) return;
-    const unsigned flags = (unsigned(g[at]) << 8) | g[at + 1];
-    const unsigned record = (unsigned(g[at + 2]) << 8) | g[at + 3];
+    const unsigned flags = byteio::load_u16be(g.data() + at);
+    const unsigned record = byteio::load_u16be(g.data() + at + 2);
     const std::int32_t index =
         record < index_of_record.size() && index_of_record[record] >= 0 ? index_of_record[record] : 0;
     g[at + 2] = static_cast<std::uint8_t>((index >> 8) & 0xFF);

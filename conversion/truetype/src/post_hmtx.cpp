@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "truetype_subtables.h"
 #include "truetype_bytes.h"
@@ -50,6 +51,17 @@ int build_post_table(const PostHeader& header, const GlyphMap& map, int glyph_co
         }
         ++position;
       }
+      // Empty places among the first glyphs take the standard names of those places
+      // (.null, nonmarkingreturn, space), so that no name stands twice.
+      std::vector<bool> placed(std::size_t(g), false);
+      bool taken[4] = {};  // a glyph elsewhere of the standard name
+      for (const GlyphRecord& r : map) {
+        if (r.glyph_index >= 0 && r.glyph_index < g) placed[std::size_t(r.glyph_index)] = true;
+        for (int i = 1; i <= 3; ++i)
+          if (r.name == standard_glyph_name(i)) taken[i] = true;
+      }
+      for (int i = 1; i <= 3 && i < g; ++i)
+        if (!placed[std::size_t(i)] && !taken[i]) indices[std::size_t(i)] = static_cast<std::uint16_t>(i);
       w.u16(static_cast<std::uint16_t>(g));
       w.u16s(indices.data(), indices.size());
       w.bytes(names.data(), names.size());

@@ -402,10 +402,18 @@ std::string program_private_text(const ProgramInput& in) {
   if (o.blue_fuzz != kNotGiven) appendf(out, "/BlueFuzz %d def\n", o.blue_fuzz);
   const char* force_bold = o.force_bold == 1 ? "true" : "false";
   if (in.hinting) {
-    appendf(out, "/StdHW [%d] def\n/StdVW [%d] def\n", in.h.standard, in.v.standard);
+    // A standard width is one of its snap widths, and a face without stems of a direction
+    // has no standard width of it. A slanted face snaps its vertical stems to the
+    // standard width alone.
+    if (in.h.standard > 0) appendf(out, "/StdHW [%d] def\n", in.h.standard);
+    if (in.v.standard > 0) appendf(out, "/StdVW [%d] def\n", in.v.standard);
     stem_snap(out, "StemSnapH", in.h, std::clamp(in.h.count, 0, 12));
     out += "def\n";
-    stem_snap(out, "StemSnapV", in.v, f.slant != 0 ? 0 : std::clamp(in.v.count, 0, 12));
+    StemSnap slanted;
+    slanted.count = in.v.standard > 0 ? 1 : 0;
+    slanted.widths[0] = in.v.standard;
+    if (f.slant != 0) stem_snap(out, "StemSnapV", slanted, slanted.count);
+    else stem_snap(out, "StemSnapV", in.v, std::clamp(in.v.count, 0, 12));
     appendf(out, "def\n/ForceBold %s def\n/password 5839 def\n/MinFeature {16 16} def\n%s\n", force_bold,
             in.counter_control ? kCounterOtherSubrs : kOtherSubrs);
   } else {

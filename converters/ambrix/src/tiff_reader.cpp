@@ -6,18 +6,12 @@
 #include <new>
 
 #include "ambrix_internal.h"
+#include "byte_reader.h"
 #include "zio.h"
 
 namespace ambrix {
 namespace {
 
-std::uint16_t get16(const std::uint8_t* p, int big) {
-  return big ? static_cast<std::uint16_t>(p[0] << 8 | p[1]) : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
-}
-std::uint32_t get32(const std::uint8_t* p, int big) {
-  return big ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
-             : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
-}
 
 // Reads exactly n bytes (in pieces); 115 when fewer can be read.
 short read_exact(int file, std::uint8_t* buffer, long n) {
@@ -83,13 +77,13 @@ short readtifh(int file, int& big_endian) {
     big_endian = 1;
   else
     return failed("readtifh", kBadByteOrder);
-  if (get16(head + 2, big_endian) != 42) return failed("readtifh", kBadVersion);
-  const std::uint32_t offset = get32(head + 4, big_endian);
+  if (byteio::load_u16(head + 2, !big_endian) != 42) return failed("readtifh", kBadVersion);
+  const std::uint32_t offset = byteio::load_u32(head + 4, !big_endian);
   if (offset < 8) return failed("readtifh", kBadDirectoryOffset);
   if (const short s = zioseek(file, static_cast<long>(offset))) return failed("readtifh", s);
   std::uint8_t count_bytes[2];
   if (read_exact(file, count_bytes, 2) != 0) return failed("readtifh", kReadError);
-  const std::uint16_t count = get16(count_bytes, big_endian);
+  const std::uint16_t count = byteio::load_u16(count_bytes, !big_endian);
   if (count < 3) return failed("readtifh", kTooFewTags);
   std::vector<std::uint8_t> raw;
   try {
@@ -102,17 +96,17 @@ short readtifh(int file, int& big_endian) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* e = raw.data() + 12 * i;
     TiffEntry& t = state.entries[i];
-    t.tag = get16(e, big_endian);
-    t.type = get16(e + 2, big_endian);
-    t.count = get32(e + 4, big_endian);
+    t.tag = byteio::load_u16(e, !big_endian);
+    t.type = byteio::load_u16(e + 2, !big_endian);
+    t.count = byteio::load_u32(e + 4, !big_endian);
     const std::uint8_t* v = e + 8;
     if (!big_endian)
-      t.value = get32(v, 0);
+      t.value = byteio::load_u32(v, true);
     else if (t.type == 3 && t.count <= 2)
       // SHORT values: the first in the low half, the second in the high half.
-      t.value = std::uint32_t{get16(v, 1)} | std::uint32_t{get16(v + 2, 1)} << 16;
+      t.value = std::uint32_t{byteio::load_u16(v, false)} | std::uint32_t{byteio::load_u16(v + 2, false)} << 16;
     else
-      t.value = get32(v, 1);
+      t.value = byteio::load_u32(v, false);
   }
   return kOk;
 }
@@ -163,7 +157,7 @@ short readinto(int file, std::vector<std::uint32_t>& out, std::uint32_t count, s
   if (const short s = zioseek(file, static_cast<long>(value))) return s;
   if (read_exact(file, raw.data(), bytes) != 0) return kReadError;
   for (std::uint32_t i = 0; i < count; ++i)
-    out[i] = element == 2 ? get16(raw.data() + 2 * i, big_endian) : get32(raw.data() + 4 * i, big_endian);
+    out[i] = element == 2 ? byteio::load_u16(raw.data() + 2 * i, !big_endian) : byteio::load_u32(raw.data() + 4 * i, !big_endian);
   return kOk;
 }
 
@@ -175,7 +169,7 @@ short read_rationals(int file, const TiffEntry& entry, int big_endian, std::vect
   if (zioseek(file, static_cast<long>(entry.value)) != 0) return kReadError;
   if (read_exact(file, raw, 8L * entry.count) != 0) return kReadError;
   for (std::uint32_t i = 0; i < entry.count; ++i) {
-    const std::uint32_t n = get32(raw + 8 * i, big_endian), d = get32(raw + 8 * i + 4, big_endian);
+    const std::uint32_t n = byteio::load_u32(raw + 8 * i, !big_endian), d = byteio::load_u32(raw + 8 * i + 4, !big_endian);
     if (d == 0) return kBadRational;
     out.push_back(static_cast<double>(n) / static_cast<double>(d));
   }

@@ -64,7 +64,7 @@ int next_entry(const std::uint8_t* index, int i) {
       i += kBlock;
       continue;
     }
-    if (nadrel::get32(index + 4 * i) != 0) return i;
+    if (byteio::load_u32be(index + 4 * i) != 0) return i;
     ++i;
   }
   return nadrel::kIndexEntries;
@@ -333,12 +333,12 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
     return finish();
   }
   const std::uint8_t* data = bytes.data();
-  print(format("Height is %d", static_cast<int>(nadrel::get32(data))));
-  print(format("Width is %d", static_cast<int>(nadrel::get32(data + 4))));
-  print(format("Version is %d", static_cast<int>(nadrel::get32(data + 8))));
-  print(format("Revision is %d", static_cast<int>(nadrel::get32(data + 12))));
-  print(format("Maker is %d", static_cast<int>(nadrel::get32(data + 16))));
-  print(format("Coding is %d", static_cast<int>(nadrel::get32(data + 20))));
+  print(format("Height is %d", static_cast<int>(byteio::load_u32be(data))));
+  print(format("Width is %d", static_cast<int>(byteio::load_u32be(data + 4))));
+  print(format("Version is %d", static_cast<int>(byteio::load_u32be(data + 8))));
+  print(format("Revision is %d", static_cast<int>(byteio::load_u32be(data + 12))));
+  print(format("Maker is %d", static_cast<int>(byteio::load_u32be(data + 16))));
+  print(format("Coding is %d", static_cast<int>(byteio::load_u32be(data + 20))));
   print("Typeface Name is " + name_field(data + 24));
   print("Maker Name Name is " + name_field(data + 280));
 
@@ -373,7 +373,7 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
   long previous = 0;
   const std::uint8_t* index = data + nadrel::kHeaderBytes;
   for (int i = next_entry(index, 0); i < nadrel::kIndexEntries; i = next_entry(index, i + 1)) {
-    const std::uint32_t entry = nadrel::get32(index + 4 * i);
+    const std::uint32_t entry = byteio::load_u32be(index + 4 * i);
     const long offset = static_cast<long>(entry);
     if (offset >= size || (entry & 0x80000000u) || offset < previous ||
         offset < nadrel::kDataOffset) {

@@ -1,5 +1,6 @@
 // The converter dialog: two buttons that ask for the two files of a conversion and run
 // it, and End. The outcome of each conversion is shown in a message box.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -91,8 +92,8 @@ void MarbecConvertion(CWnd* parent) {
   // The library's own dialog resource, in place of any the program holds under its
   // number while the dialog runs.
   const DialogTemplate* held = platform::FindDialogTemplate(IDD_MARBEC);
-  const std::optional<DialogTemplate> previous =
-      held ? std::optional<DialogTemplate>(*held) : std::nullopt;
+  std::unique_ptr<const DialogTemplate> previous;
+  if (held) previous = std::make_unique<const DialogTemplate>(*held);
   platform::RegisterDialogTemplates({marbec_template()});
   {
     CMarbecDialog dialog(parent);

@@ -204,7 +204,7 @@ void DecodeMarbecChar(const std::uint8_t* start, const std::uint8_t* end, int nu
       st = nadrel::kEndOfData;
       break;
     }
-    const std::uint32_t w = nadrel::get32(p);
+    const std::uint32_t w = byteio::load_u32be(p);
     if (w & kCommand) {
       if ((w & kFirst) && !first_word) break;  // the next character begins
       first_word = false;

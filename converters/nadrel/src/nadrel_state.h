@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "nadrel.h"
 
 namespace nadrel {
@@ -42,11 +43,7 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 constexpr int kBufferWords = 1000000;
 constexpr int kAreaWords = 30002;
 
-// Big-endian words.
-inline std::uint32_t get32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-         std::uint32_t(p[3]);
-}
+// Writes a big-endian word.
 inline void put32(std::uint8_t* p, std::uint32_t v) {
   p[0] = std::uint8_t(v >> 24);
   p[1] = std::uint8_t(v >> 16);

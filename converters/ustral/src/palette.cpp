@@ -43,7 +43,7 @@ short LoadColorTables() {
   p.loaded = true;
   fixed_entries();
   std::vector<COLORREF> colors;
-  if (!velmora::ReadColorTable(p.color_path, colors)) {
+  if (!heptal::ReadColorTable(p.color_path, colors)) {
     p.loaded = false;
     p.have_colors = false;
     p.keys.clear();
@@ -97,8 +97,8 @@ short GetContourColor(int c, int r, float& red, float& green, float& blue) {
   }
   if (r > 0) {
     if (!p.raster_loaded) status = rast_in();
-    if (p.raster_loaded && r < velmora::kFixedRasters) {
-      const std::size_t at = static_cast<std::size_t>(r) * velmora::kFixedRasterBytes + 6;
+    if (p.raster_loaded && r < heptal::kFixedRasters) {
+      const std::size_t at = static_cast<std::size_t>(r) * heptal::kFixedRasterBytes + 6;
       const int d = p.raster_fixed[at] | p.raster_fixed[at + 1] << 8;
       const float f = d == 255 ? 0.0f : 1.0f - static_cast<float>(d) / 255.0f;
       for (float& v : rgb) v = v + (255.0f - v) * f;
@@ -148,7 +148,7 @@ short rast_in() {
   if (p.raster_path.empty() || ::stat(p.raster_path.c_str(), &st) != 0) return 112;
   std::vector<BYTE> fixed, extra;
   int count = 0;
-  if (!velmora::ReadRasterTable(p.raster_path, fixed, extra, count)) return 113;
+  if (!heptal::ReadRasterTable(p.raster_path, fixed, extra, count)) return 113;
   p.raster_fixed.assign(fixed.begin(), fixed.end());
   p.raster_extra.assign(extra.begin(), extra.end());
   p.raster_extra_count = count;

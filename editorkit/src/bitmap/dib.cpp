@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 
+#include "byte_reader.h"
 #include "afx_file.h"
 #include "whole_file.h"
 
@@ -19,11 +20,6 @@ constexpr std::size_t kFileBlock = kInfoHeader + kTableBytes;  // the header blo
 constexpr std::uint64_t kMaxRows = std::uint64_t{256} << 20, kMaxFile = std::uint64_t{1} << 30;
 constexpr LONG kMaxSide = 1 << 16;
 
-std::uint32_t Get32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 void Put32(std::uint8_t* p, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
@@ -36,17 +32,17 @@ std::uint64_t RowBytesFor(std::uint64_t width, std::uint64_t bits) { return (wid
 
 BITMAPINFOHEADER ParseInfo(const std::uint8_t* p) {
   BITMAPINFOHEADER h{};
-  h.biSize = Get32(p);
-  h.biWidth = static_cast<LONG>(Get32(p + 4));
-  h.biHeight = static_cast<LONG>(Get32(p + 8));
-  h.biPlanes = Get16(p + 12);
-  h.biBitCount = Get16(p + 14);
-  h.biCompression = Get32(p + 16);
-  h.biSizeImage = Get32(p + 20);
-  h.biXPelsPerMeter = static_cast<LONG>(Get32(p + 24));
-  h.biYPelsPerMeter = static_cast<LONG>(Get32(p + 28));
-  h.biClrUsed = Get32(p + 32);
-  h.biClrImportant = Get32(p + 36);
+  h.biSize = byteio::load_u32le(p);
+  h.biWidth = static_cast<LONG>(byteio::load_u32le(p + 4));
+  h.biHeight = static_cast<LONG>(byteio::load_u32le(p + 8));
+  h.biPlanes = byteio::load_u16le(p + 12);
+  h.biBitCount = byteio::load_u16le(p + 14);
+  h.biCompression = byteio::load_u32le(p + 16);
+  h.biSizeImage = byteio::load_u32le(p + 20);
+  h.biXPelsPerMeter = static_cast<LONG>(byteio::load_u32le(p + 24));
+  h.biYPelsPerMeter = static_cast<LONG>(byteio::load_u32le(p + 28));
+  h.biClrUsed = byteio::load_u32le(p + 32);
+  h.biClrImportant = byteio::load_u32le(p + 36);
   return h;
 }
 
@@ -134,9 +130,9 @@ BOOL CDib::ReadBytes(const std::uint8_t* data, std::size_t size) {
   m_strError.clear();
   if (!data || size < 2 || data[0] != 'B' || data[1] != 'M') return Fail("Error:Unexpected file type, not a DIB\n");
   if (size < kFileHeader + 4) return Fail("Error:BMP file ends within its headers\n");
-  if (Get32(data + kFileHeader) != kInfoHeader) return Fail("Error:OS2 PM BMP Format not supported\n");
+  if (byteio::load_u32le(data + kFileHeader) != kInfoHeader) return Fail("Error:OS2 PM BMP Format not supported\n");
   if (size < kFileHeader + kInfoHeader) return Fail("Error:BMP file ends within its headers\n");
-  const std::uint64_t fileSize = Get32(data + 2), offset = Get32(data + 10);
+  const std::uint64_t fileSize = byteio::load_u32le(data + 2), offset = byteio::load_u32le(data + 10);
   const BITMAPINFOHEADER h = ParseInfo(data + kFileHeader);
   if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxSide || h.biHeight > kMaxSide)
     return Fail("Error:BMP size out of range\n");
@@ -197,7 +193,7 @@ BOOL CDib::LoadFromMemory(const std::uint8_t* fileHeader, const std::uint8_t* in
                           const std::uint8_t* colorTable, const std::uint8_t* bits, std::size_t byteCount) {
   if (!fileHeader || !infoHeader || !colorTable || !bits) return Fail("Error:Unexpected file type, not a DIB\n");
   // One file of the parts: the rows right after a whole table.
-  const std::uint32_t size = Get32(fileHeader + 2), offset = Get32(fileHeader + 10);
+  const std::uint32_t size = byteio::load_u32le(fileHeader + 2), offset = byteio::load_u32le(fileHeader + 10);
   if (size < offset) return Fail("Error:BMP bits lie beyond its end\n");
   const std::size_t have = std::min<std::size_t>(size - offset, byteCount);
   constexpr std::size_t kBits = kFileHeader + kFileBlock;

@@ -73,9 +73,9 @@ std::vector<DialogTemplate> Templates() {
   std::vector<DialogTemplate> t;
   t.push_back({IDD_FONT_MANAGEMENT_CONFIRM, "Font Management - Confirmation Dialog", kDialog, 0, 0, 322, 93,
                {{IDC_CONFIRM_TEXT, "STATIC", "", WS_VISIBLE, 10, 12, 300, 40},
-                {IDOK, "BUTTON", "Yes", kDefault, 12, 68, 50, 14},
+                {IDOK, "BUTTON", "Yes", kButton, 12, 68, 50, 14},
                 {IDC_CONFIRM_ALWAYS, "BUTTON", "Always", kButton, 73, 68, 50, 14},
-                {IDNO, "BUTTON", "No", kButton, 134, 68, 50, 14},
+                {IDNO, "BUTTON", "No", kDefault, 134, 68, 50, 14},
                 {IDC_CONFIRM_NEVER, "BUTTON", "Never", kButton, 195, 68, 50, 14},
                 {IDCANCEL, "BUTTON", "Cancel", kButton, 256, 68, 50, 14}}});
   t.push_back({IDD_CHANNELIZING, "Channelizing", kDialog, 0, 0, 186, 70,

@@ -11,6 +11,7 @@
 #include "afx_filedlg.h"
 #include "afx_frame.h"
 #include "cha_list.h"
+#include "editor_model.h"
 #include "printing_dialogs.h"
 
 IMPLEMENT_DYNAMIC(CProofFontList, CListBox)
@@ -241,7 +242,7 @@ BOOL CTextDlg::ConvertText() {
     }
     return TRUE;
   }
-  const std::string cha = platform::DataFolder() + "quintra.cha";
+  const std::string cha = platform::DataFolder() + editorkit::StandardLayoutFile();
   CHALIST table;
   chalist_init(&table);
   const int status = chalist_read(cha.c_str(), &table);

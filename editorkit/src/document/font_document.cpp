@@ -311,9 +311,28 @@ std::string CFontDocument::UnreadableCharacterText(int number, int status) const
 
 std::string CFontDocument::UnwrittenCharacterText(int number, int status) const {
   char text[512 + sizeof m_file.m_szFileName];
-  std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.", number,
-                m_file.m_szFileName, status);
+  if (m_bReadOnly)
+    std::snprintf(text, sizeof text,
+                  "Character %d could not be written into %s: the font is open only for reading (the file, or the "
+                  "file system it is on, cannot be written). It was not saved; Save Font As writes it elsewhere.",
+                  number, m_file.m_szFileName);
+  else
+    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.", number,
+                  m_file.m_szFileName, status);
   return text;
+}
+
+std::string CFontDocument::UnwrittenCharactersText(const std::vector<int>& numbers, int status) const {
+  if (numbers.empty()) return {};
+  std::string text = UnwrittenCharacterText(numbers.front(), status);
+  if (numbers.size() == 1) return text;
+  text += "\n(" + std::to_string(numbers.size()) + " characters were not written:";
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : " ") + std::to_string(numbers[i]);
+  return text + ".)";
+}
+
+void CFontDocument::ReportUnwritten(const std::vector<int>& numbers, int status) const {
+  if (!numbers.empty()) AfxMessageBox(UnwrittenCharactersText(numbers, status).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CFontDocument::HasCharacter(int number) const {

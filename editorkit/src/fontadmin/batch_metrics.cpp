@@ -716,31 +716,32 @@ void FontAdminFrm::OnBatchMetrics() {
     // Sorted, so that the look-up finds every character whatever the other font's order.
     StoreSorted(entries, &table);
   }
-  int unwritten = 0, firstUnwritten = 0, unwrittenStatus = 0, firstWritten = -1;
+  std::vector<int> written, unwritten;
+  int unwrittenStatus = 0;
   for (int n : run) {
     QKCharData g;
     if (!present[static_cast<std::uint16_t>(n)] || library.Read(&file, n, &g) != 0) continue;
     ApplyMetricsChange(g, change, &table);
     // Into the file's buffer; the buffer is written to the file once after the run.
     if (const int status = library.Write(&file, n, &g); status != 0) {
-      if (unwritten++ == 0) firstUnwritten = n, unwrittenStatus = status;
-    } else if (firstWritten < 0) {
-      firstWritten = n;
+      if (unwritten.empty()) unwrittenStatus = status;
+      unwritten.push_back(n);
+    } else {
+      written.push_back(n);
     }
   }
-  if (firstWritten >= 0) {
+  if (!written.empty()) {
     if (const int status = library.Flush(&file); status != 0) {
       // Nothing of the run reached the file: the buffer is read again from it.
-      unwritten = static_cast<int>(run.size()), firstUnwritten = firstWritten, unwrittenStatus = status;
+      unwritten.insert(unwritten.begin(), written.begin(), written.end());
+      unwrittenStatus = status;
       doc->DropBuffer();
+    } else {
+      doc->UpdateAllViews(nullptr);  // the font's windows show the new metrics
     }
   }
   FreeAFMCharMetrics(&table);
-  if (unwritten > 0) {
-    std::string text = doc->UnwrittenCharacterText(firstUnwritten, unwrittenStatus);
-    if (unwritten > 1) text += "\n(" + std::to_string(unwritten) + " characters were not written.)";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
-  }
+  doc->ReportUnwritten(unwritten, unwrittenStatus);
 }
 
 }  // namespace editorkit

@@ -56,7 +56,8 @@ int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
   for (int n : m_pDocument->Numbers()) present[static_cast<std::uint16_t>(n)] = 1;
   const FontFileLibrary& library = m_pDocument->Library();
   KorrinFileAccessParam& file = m_pDocument->m_file;
-  int written = 0, failed = 0, firstFailed = 0, failedStatus = 0;
+  std::vector<int> written, failed;
+  int failedStatus = 0;
   {
     CWaitCursor wait;
     for (int n : numbers) {
@@ -66,25 +67,26 @@ int FontAdminFrm::RunBatch(const std::function<void(QKCharData&)>& operation) {
       operation(glyph);
       // Into the file's buffer; the buffer is written to the file once after the run.
       if (const int status = library.Write(&file, n, &glyph); status != 0) {
-        if (failed++ == 0) firstFailed = n, failedStatus = status;
+        if (failed.empty()) failedStatus = status;
+        failed.push_back(n);
         continue;
       }
-      ++written;
+      written.push_back(n);
     }
-    if (written > 0) {
+    if (!written.empty()) {
       if (const int status = library.Flush(&file); status != 0) {
         // Nothing of the run reached the file: the buffer is read again from it.
-        failed = written, written = 0, firstFailed = numbers.empty() ? 0 : numbers.front(), failedStatus = status;
+        failed.insert(failed.begin(), written.begin(), written.end());
+        written.clear();
+        failedStatus = status;
         m_pDocument->DropBuffer();
       }
     }
   }
-  if (failed > 0) {
-    std::string text = m_pDocument->UnwrittenCharacterText(firstFailed, failedStatus);
-    if (failed > 1) text += "\n(" + std::to_string(failed) + " characters were not written.)";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
-  }
-  return written;
+  m_pDocument->ReportUnwritten(failed, failedStatus);
+  // The font's other windows (its font window) draw the characters as the file holds them now.
+  if (!written.empty()) m_pDocument->UpdateAllViews(nullptr);
+  return static_cast<int>(written.size());
 }
 
 void FontAdminFrm::MapBatchCommands(const BatchCommandIds& ids) {

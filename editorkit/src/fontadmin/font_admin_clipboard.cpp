@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "afx_clipboard.h"
+#include "byte_reader.h"
 #include "afx_input.h"
 #include "afx_profile.h"
 #include "corvex_merge.h"
@@ -51,14 +52,13 @@ struct Reader {
   std::size_t size, at = 0;
   bool Get32(std::uint32_t& v) {
     if (size - at < 4) return false;
-    v = static_cast<std::uint32_t>(p[at]) | (static_cast<std::uint32_t>(p[at + 1]) << 8) |
-        (static_cast<std::uint32_t>(p[at + 2]) << 16) | (static_cast<std::uint32_t>(p[at + 3]) << 24);
+    v = byteio::load_u32le(p + at);
     at += 4;
     return true;
   }
   bool Get16(std::uint32_t& v) {
     if (size - at < 2) return false;
-    v = static_cast<std::uint32_t>(p[at]) | (static_cast<std::uint32_t>(p[at + 1]) << 8);
+    v = byteio::load_u16le(p + at);
     at += 2;
     return true;
   }
@@ -293,6 +293,9 @@ void HandOver(CWnd* owner, UINT format, const std::vector<std::uint8_t>& bytes) 
     GlobalFree(block);
     return;
   }
+  // The clipboard holds what was copied now: an earlier copy of another kind (the other
+  // editor's characters, a character window's contours) is not pasted in its stead.
+  EmptyClipboard();
   SetClipboardData(format, block);
   CloseClipboard();
 }
@@ -413,6 +416,7 @@ void FontAdminFrm::PasteFromBlock(const fontadmin::ClipboardBlock& block, int by
   }
   CWaitCursor wait;
   const int count = static_cast<int>(block.numbers.size());
+  UnwrittenRun unwritten;
   {
     ClipboardFont clip(m_table);
     // A missing or damaged clipboard font pastes nothing.
@@ -454,6 +458,7 @@ void FontAdminFrm::PasteFromBlock(const fontadmin::ClipboardBlock& block, int by
             break;
         }
       }
+      unwritten.Note(t, status, status2);
       return true;
     };
     if (byNumber == 0) {
@@ -472,6 +477,7 @@ void FontAdminFrm::PasteFromBlock(const fontadmin::ClipboardBlock& block, int by
       }
     }
   }
+  unwritten.Report(*m_pDocument);
   if (!ReopenFont()) return;
   if (m_pClient) m_pClient->Invalidate(TRUE);
 }
@@ -538,6 +544,9 @@ void FontAdminFrm::MergeFromBlock(const fontadmin::ClipboardBlock& block) {
     int status = 0, status2 = 0;
     m_table.saveNew(1, target, t, &merged, &status, &status2);
     if (status == 19) m_table.saveNew(0, target, t, &merged, &status, &status2);
+    UnwrittenRun unwritten;
+    unwritten.Note(t, status, status2);
+    unwritten.Report(*m_pDocument);
   }
   if (!ReopenFont()) return;
   if (m_pClient) m_pClient->Invalidate(TRUE);

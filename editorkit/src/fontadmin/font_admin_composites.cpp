@@ -66,6 +66,7 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
   const int mode = dlg.m_nMergeMode + 1, keep = dlg.m_bKeepWidth;
   KorrinFileAccessParam& file = m_pDocument->m_file;
   int askBeforeOverwrite = 1, neverOverwrite = 0;
+  UnwrittenRun unwritten;
   // Stores the merged glyph as character c after the overwrite question; false when the
   // user cancelled the run.
   auto store = [&](int c, QKCharData& glyph) {
@@ -93,6 +94,7 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
     glyph.m_header[3] = static_cast<std::int16_t>(c);
     int writeStatus = 0, flushStatus = 0;
     m_table.saveNew(0, &file, c, &glyph, &writeStatus, &flushStatus);
+    unwritten.Note(c, writeStatus, flushStatus);
     return true;
   };
   // Merges the accents onto the base and stores the result as the composite.
@@ -124,6 +126,7 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
         }
       } catch (const CFileException& e) {
         e.ReportError();
+        unwritten.Report(*m_pDocument);
         return;
       }
     } else {
@@ -137,6 +140,7 @@ void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
       }
     }
   }
+  unwritten.Report(*m_pDocument);
   // The run may have added characters: the font is read anew and the cells rebuilt.
   ReopenFont(TRUE);
 }

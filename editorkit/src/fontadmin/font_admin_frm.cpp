@@ -9,6 +9,7 @@
 #include "afx_profile.h"
 #include "app_commands.h"
 #include "cha_list.h"
+#include "editor_model.h"
 #include "font_admin_window.h"
 #include "font_document.h"
 #include "heptal.h"
@@ -120,7 +121,7 @@ int FontAdminFrm::OnCreate() {
   m_pUnicodeHighCombo = makeList(IDC_UNICODE_HIGH_LIST, CRect(360, 15, 410, 950));
   m_pUnicodeLowCombo = makeList(IDC_UNICODE_LOW_LIST, CRect(410, 15, 460, 950));
   // 2. The standard layout file beside the program.
-  m_strChaFile = platform::DataFolder() + "quintra.cha";
+  m_strChaFile = platform::DataFolder() + editorkit::StandardLayoutFile();
   // 3., 4. Number display and digits.
   m_pNumberDisplayCombo->ResetContent();
   for (const char* s : fontadmin::g_strNumberDisplay) m_pNumberDisplayCombo->AddString(s);

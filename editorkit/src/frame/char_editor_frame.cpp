@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor_frames.h"
+#include "editor_model.h"
 #include "font_document.h"
 
 namespace editorkit {
@@ -17,7 +18,7 @@ std::string EditorCaption(const std::string& fontTitle, int number) {
 
 namespace {
 CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
-int FrameX() { return GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE) + 130; }
+int FrameX() { return GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE) + editorkit::FontStripWidth(); }
 }  // namespace
 
 BOOL CCharEditorFrame::CreateEditorFrame(UINT menu, const char* windowName) {
@@ -63,6 +64,12 @@ CView* CCharEditorFrame::CreateEditorView(const CRuntimeClass* viewClass, CDocum
 void CCharEditorFrame::Place() { MoveWindow(FrameX(), 0, m_initialSize.cx, m_initialSize.cy); }
 
 CString CCharEditorFrame::TitleHook(const char*) { return m_strTitle; }
+
+BOOL CCharEditorFrame::OnAcceleratorCommand(UINT id) {
+  if (id != ID_FILE_CLOSE) return FALSE;
+  OnClose();
+  return TRUE;
+}
 
 void CCharEditorFrame::Unlist() {
   std::vector<CFrameWnd*>* list = FrameList();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor_model.h"
+#include "font_document.h"
 #include "string_table.h"
 #include "tool_palette_bar.h"
 
@@ -82,7 +83,7 @@ void CEditorMainFrame::ArrangeAfterCascade() {
   if (std::strcmp(kind, model->CharEditorClass()) == 0) {
     for (CFrameWnd* f : model->CharacterFrames()) {
       const CRect r = Placement(f);
-      f->MoveWindow(r.left + dx + 130, r.top, r.Width(), r.Height());
+      f->MoveWindow(r.left + dx + model->FontStripWidth(), r.top, r.Width(), r.Height());
       f->OnCmdMsg(reset, 0);
     }
   } else if (std::strcmp(kind, model->FontViewClass()) == 0) {
@@ -117,7 +118,7 @@ void CEditorMainFrame::TileCharacterFrames() {
   for (int i = 0; i < n; ++i) {
     CFrameWnd* f = frames[static_cast<size_t>(i)];
     f->ShowWindow(SW_RESTORE);
-    f->MoveWindow(130 + (i % c) * w + dx, (i / c) * h, w, h);
+    f->MoveWindow(model->FontStripWidth() + (i % c) * w + dx, (i / c) * h, w, h);
     f->OnCmdMsg(model->ResetViewCommand(), 0);
   }
 }
@@ -131,19 +132,19 @@ BOOL CEditorMainFrame::CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT i
 }
 
 BOOL CEditorMainFrame::MeasureBarFollowsTool(bool measuring) {
-  static bool shown = false;
   if (measuring) {
-    if (!shown) {
-      shown = true;
+    if (!m_bMeasureBarShown) {
+      m_bMeasureBarShown = true;
       if (m_wndMeasureBar.m_hWnd) m_wndMeasureBar.ShowWindow(SW_SHOW);
     }
     return FALSE;
   }
-  if (!shown) return FALSE;
-  shown = false;
+  if (!m_bMeasureBarShown) return FALSE;
+  m_bMeasureBarShown = false;
   if (m_wndMeasureBar.m_hWnd) {
     m_wndMeasureBar.ShowWindow(SW_HIDE);
-    m_wndMeasureBar.SetDlgItemText(1087, "Measurment");
+    if (const editorkit::FontModel* model = editorkit::CurrentModel())
+      m_wndMeasureBar.SetDlgItemText(model->MeasureTextControl(), "Measurment");
   }
   return TRUE;
 }
@@ -187,7 +188,8 @@ void CEditorMainFrame::AddTipToHelpMenu() {
 BOOL CEditorMainFrame::CloseFontsOneByOne(const std::function<bool(CDocument*)>& closeFont) {
   for (CDocTemplate* t : platform::DocTemplates()) {
     for (CDocument* d : std::vector<CDocument*>(t->Documents())) {
-      if (d->Views().empty()) return TRUE;
+      // A document without a window has nothing to ask; the later ones still do.
+      if (d->Views().empty()) continue;
       if (!closeFont(d)) return FALSE;
     }
   }
@@ -197,8 +199,34 @@ BOOL CEditorMainFrame::CloseFontsOneByOne(const std::function<bool(CDocument*)>&
 CFontFrame::~CFontFrame() { LeaveFontFrameList(); }
 
 int CFontFrame::OnCreate() {
-  if (auto* main = dynamic_cast<CEditorMainFrame*>(GetMDIFrame())) main->m_fontFrameList.push_back(this);
+  auto* main = dynamic_cast<CEditorMainFrame*>(GetMDIFrame());
+  if (!main) return 0;
+  // The first font window at the top left corner of the window area, each further one
+  // a caption lower and a scroll bar to the right of the last (back at the corner when
+  // its caption would leave the area), no taller than the room below it.
+  CPoint at(0, 0);
+  CRect area;
+  main->GetMDIClientRect(&area);
+  if (!main->m_fontFrameList.empty()) {
+    const CRect last = Placement(main->m_fontFrameList.back());
+    at = CPoint(last.left + GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE),
+                last.top + GetSystemMetrics(SM_CYCAPTION));
+    if (area.Width() > 0 && (at.x + 2 * GetSystemMetrics(SM_CXVSCROLL) > area.Width() ||
+                             at.y + 2 * GetSystemMetrics(SM_CYCAPTION) > area.Height()))
+      at = CPoint(0, 0);
+  }
+  main->m_fontFrameList.push_back(this);
+  int height = m_initialSize.cy;
+  if (area.Height() > 0 && at.y > 0) height = std::max(1, std::min(height, area.Height() - at.y));
+  MoveWindow(at.x, at.y, m_initialSize.cx, height);
   return 0;
+}
+
+CString CFontFrame::TitleHook(const char* proposed) {
+  std::string title = proposed ? proposed : "";
+  if (auto* doc = dynamic_cast<editorkit::CFontDocument*>(GetActiveDocument()); doc && doc->m_bReadOnly)
+    title += " (read-only)";
+  return CString(title.c_str());
 }
 
 void CFontFrame::LeaveFontFrameList() {

@@ -48,6 +48,17 @@ BOOL CSplashWnd::Create(CWnd* parent) {
 
 namespace {
 bool g_hidingSplash = false;  // the main window repaints while the splash goes away
+
+// True when the window a click went to is wholly in sight beside the splash picture.
+bool BesideSplash(CSplashWnd* splash, HWND hwnd) {
+  if (!hwnd || hwnd == splash->m_hWnd) return false;
+  CWnd* target = CWnd::FromHandle(hwnd);
+  if (!target) return false;
+  RECT t{}, s{};
+  target->GetWindowRect(&t);
+  splash->GetWindowRect(&s);
+  return t.right <= s.left || s.right <= t.left || t.bottom <= s.top || s.bottom <= t.top;
+}
 }
 
 void CSplashWnd::HideSplashScreen() {
@@ -66,6 +77,13 @@ BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
     if (!g_hidingSplash && msg->hwnd != splash->m_hWnd) ReleaseSplashScreen();
     return FALSE;
   }
+  // A modal main window has its size and place by its first paint: the splash is
+  // centred on it then.
+  if (c_bOwnerModal && !splash->m_bPlaced && msg->message == WM_PAINT && splash->m_pParent &&
+      msg->hwnd == splash->m_pParent->m_hWnd) {
+    splash->m_bPlaced = true;
+    PlaceOverOwner();
+  }
   const bool input = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN ||
                      msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
                      msg->message == WM_MBUTTONDOWN || msg->message == WM_NCLBUTTONDOWN ||
@@ -79,6 +97,8 @@ BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
   switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      splash->HideSplashScreen();
+      return TRUE;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -86,7 +106,10 @@ BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
     case WM_NCRBUTTONDOWN:
     case WM_NCMBUTTONDOWN:
       splash->HideSplashScreen();
-      return TRUE;
+      // Over a modal main window (a dialog of buttons) a click on a control in sight
+      // beside the splash picture acts as well; one on the picture, or on a control it
+      // covers, only takes it away.
+      return c_bOwnerModal && BesideSplash(splash, msg->hwnd) ? FALSE : TRUE;
     default:
       return FALSE;
   }

@@ -99,7 +99,7 @@ namespace {
 CRect Placement() {
   CRect c(0, 0, 1000, 800);
   if (CWnd* main = AfxGetMainWnd()) main->GetClientRect(&c);
-  const int x = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE) + 130;
+  const int x = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE) + editorkit::FontStripWidth();
   return CRect(x, c.Height() / 3, c.Width(), c.Height() / 3 + c.Height() / 2 + 100);
 }
 }  // namespace

@@ -161,8 +161,9 @@ BOOL MetricsMain::EnsureChaTable() {
   if (m_kerning.IsLoaded()) return TRUE;
   std::string path = Model() ? Model()->ChaFilePath(false) : std::string();
   // The layout table beside the program, as the font administration window takes it.
-  if (path.empty() && std::filesystem::exists(platform::DataFolder() + "quintra.cha"))
-    path = platform::DataFolder() + "quintra.cha";
+  const std::string standard = editorkit::StandardLayoutFile();
+  if (path.empty() && !standard.empty() && std::filesystem::exists(platform::DataFolder() + standard))
+    path = platform::DataFolder() + standard;
   if (path.empty()) {
     if (!m_bChaMissingShown) {
       m_bChaMissingShown = true;

@@ -166,6 +166,9 @@ void PutContoursOnClipboard(CWnd* owner, UINT format, UINT openFailed, const std
     GlobalFree(block);
     return;
   }
+  // The clipboard holds what was copied now: an earlier copy of another kind (the other
+  // editor's characters, a character window's contours) is not pasted in its stead.
+  EmptyClipboard();
   SetClipboardData(format, block);
   CloseClipboard();
 }

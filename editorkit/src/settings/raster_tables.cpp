@@ -19,20 +19,20 @@ void RasterTables::LoadRasterTables() {
   m_colorStore.clear();
   const std::string colors = ReadablePath(m_strColorTablePath, m_strColorTableData);
   if (m_bKeepColorCount) {
-    if (velmora::ReadColorTableKeepingCount(colors, m_colorStore, kMostColors) == velmora::ColorTableRead::kMissing)
+    if (heptal::ReadColorTableKeepingCount(colors, m_colorStore, kMostColors) == heptal::ColorTableRead::kMissing)
       m_colorStore.assign(256, 0x000000);
-  } else if (!velmora::ReadColorTable(colors, m_colorStore)) {
+  } else if (!heptal::ReadColorTable(colors, m_colorStore)) {
     m_colorStore.assign(256, 0x000000);
   }
   m_colorTable.count = static_cast<int>(m_colorStore.size());
   m_colorTable.colors = m_colorStore.empty() ? nullptr : m_colorStore.data();
   pColTable = &m_colorTable;
   // The raster table: no records (and a message) when the file is missing or unreadable.
-  m_nFixedRasters = velmora::kFixedRasters;
+  m_nFixedRasters = heptal::kFixedRasters;
   int extra = 0;
   m_fixedRasterStore.clear();
   m_extraRasterStore.clear();
-  if (!velmora::ReadRasterTable(ReadablePath(m_strRasterTablePath, m_strRasterTableData), m_fixedRasterStore,
+  if (!heptal::ReadRasterTable(ReadablePath(m_strRasterTablePath, m_strRasterTableData), m_fixedRasterStore,
                                 m_extraRasterStore, extra)) {
     m_fixedRasterStore.clear();
     m_extraRasterStore.clear();
@@ -48,12 +48,12 @@ void RasterTables::LoadRasterTables() {
 
 void RasterTables::SaveRasterTables() {
   if (!m_bTablesLoaded) return;
-  if (!m_colorStore.empty()) velmora::WriteColorTable(m_strColorTablePath, m_colorStore);
+  if (!m_colorStore.empty()) heptal::WriteColorTable(m_strColorTablePath, m_colorStore);
   m_colorStore.clear();
   m_colorTable = ColorTable{0, nullptr};
-  m_nFixedRasters = velmora::kFixedRasters;
+  m_nFixedRasters = heptal::kFixedRasters;
   if (!m_fixedRasterStore.empty())
-    velmora::WriteRasterTable(m_strRasterTablePath, m_fixedRasterStore, m_extraRasterStore, m_rasterTable.extraCount);
+    heptal::WriteRasterTable(m_strRasterTablePath, m_fixedRasterStore, m_extraRasterStore, m_rasterTable.extraCount);
   m_fixedRasterStore.clear();
   m_extraRasterStore.clear();
   m_rasterTable = RasterTable{0, nullptr, nullptr};

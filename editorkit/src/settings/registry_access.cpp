@@ -5,7 +5,7 @@
 
 namespace {
 std::string Machine(const std::string& key) { return "HKEY_LOCAL_MACHINE\\" + key; }
-// The Velmora-era long names: over 255 characters a name is passed over.
+// Long value names: over 255 characters a name is passed over.
 constexpr std::size_t kLongName = 255;
 }  // namespace
 

@@ -31,7 +31,8 @@ BOOL editorkit::CFontView::DeleteSelectedCharacter(const DeleteSteps& steps) {
     AfxMessageBox(steps.closeFirst, MB_OK);
     return FALSE;
   }
-  if (AfxMessageBox(steps.question, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  // The deletion is written at once and cannot be undone: Enter keeps the character.
+  if (AfxMessageBox(steps.question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return FALSE;
   const std::vector<int>& numbers = CellNumbers();
   if (position < 0 || position >= static_cast<int>(numbers.size())) return FALSE;
   const int number = numbers[static_cast<size_t>(position)];

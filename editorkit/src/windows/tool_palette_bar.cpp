@@ -3,9 +3,11 @@
 #include "tool_palette_bar.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "editor_model.h"
+#include "string_table.h"
 
 IMPLEMENT_DYNAMIC(CToolPaletteBar, CToolBar)
 
@@ -18,8 +20,25 @@ int CToolPaletteBar::ToolCount() const {
 }
 
 int CToolPaletteBar::SetCurrentTool(int tool) {
-  if (tool >= 0 && tool < ToolCount()) m_nCurrentTool = tool;
+  if (tool < 0 || tool >= ToolCount()) return m_nCurrentTool;
+  const bool changed = tool != m_nCurrentTool;
+  m_nCurrentTool = tool;
+  if (changed) ShowCurrentTool();
   return m_nCurrentTool;
+}
+
+void CToolPaletteBar::ShowCurrentTool() {
+  // The tool commands follow the palette's first (smallest) command in tool order.
+  UINT first = 0;
+  for (int i = 0; i < GetCount(); ++i)
+    if (const UINT id = GetItemID(i); id != ID_SEPARATOR && (first == 0 || id < first)) first = id;
+  CFrameWnd* frame = m_pFrame ? m_pFrame : dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  if (!first || !frame) return;
+  // The status bar names the tool (a key chooses it as well as a button does); the
+  // palette marks its button at the next update pass.
+  std::string name = AfxLoadString(first + static_cast<UINT>(m_nCurrentTool));
+  if (const size_t nl = name.find('\n'); nl != std::string::npos) name = name.substr(nl + 1);
+  if (!name.empty()) frame->SetMessageText(name.c_str());
 }
 
 void CToolPaletteBar::SetColumns(int columns) {

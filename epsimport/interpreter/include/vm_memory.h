@@ -18,6 +18,9 @@ struct VM_State_Record {
     // While above 0, the ceiling is not applied (the few bytes of an error report must
     // still be available when a program has used up its memory).
     int32_t VM_Limit_Suspended = 0;
+    // The debug switch of the trace lines (a refused allocation's usage line and signal,
+    // the note of every save and restore): off, the shipped programs write none of them.
+    int32_t VM_Trace = 0;
 };
 extern VM_State_Record VM_State;
 
@@ -68,6 +71,9 @@ int VM_Zone_Is_Default(const Record* record) {
 
 void VM_Print_Usage();
 void LIB_Signal(uint32_t code);
+// The same, written only while the trace switch is on.
+void VM_Trace_Usage();
+void VM_Trace_Signal(uint32_t code);
 
 // Bytes of count elements of the given size as a block size; -1 when that does not fit a
 // block (negative count or more than 2 GiB).

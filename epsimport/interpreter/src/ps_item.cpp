@@ -268,7 +268,7 @@ PS_Item* PS_Create_Dict_Item(PS_Environment* env, int32_t capacity) {
             item = nullptr;
         }
     }
-    if (item == nullptr) {
+    if (item == nullptr && VM_State.VM_Trace != 0) {
         std::cout << "(PS_Create_Dict_Item) FATAL Cannot create item " << std::endl;
     }
     return item;
@@ -285,7 +285,7 @@ PS_Item* create_stack_item(PS_Environment* env, int32_t capacity, uint8_t with_f
             item = nullptr;
         }
     }
-    if (item == nullptr) {
+    if (item == nullptr && VM_State.VM_Trace != 0) {
         std::cout << "(PS_Create_Stack_Item) FATAL Cannot create item " << std::endl;
     }
     return item;
@@ -373,17 +373,19 @@ void PS_Release_Item(PS_Environment* env, PS_Item** variable) {
     }
 }
 
-void PS_Free_Item(PS_Environment* env, PS_Item** variable) {
-    if (variable == nullptr || *variable == nullptr) {
-        return;
-    }
-    PS_Item* item = *variable;
-    if (item->ref_count < 0) {
-        PS_Dump_Item(item, 0);  // an unbalanced release
-    }
-    if (item->ref_count > 0) {
-        return;
-    }
+namespace {
+
+// Objects whose last holder went while another object was being freed wait here and are
+// freed one after the other by the outermost free: a nesting of arrays, dictionaries or
+// procedures of any depth comes apart without taking C stack.
+struct Pending_Free {
+    PS_Environment* env;
+    PS_Item* item;
+};
+thread_local std::vector<Pending_Free> pending_frees;
+thread_local bool freeing_items = false;
+
+void free_item_value(PS_Environment* env, PS_Item* item) {
     switch (item->type) {
         case PS_TYPE_ARRAY:
             if (item->value.view != nullptr) {
@@ -431,7 +433,41 @@ void PS_Free_Item(PS_Environment* env, PS_Item** variable) {
             break;
     }
     free_item_record(env, item);
+}
+
+}  // namespace
+
+void PS_Free_Item(PS_Environment* env, PS_Item** variable) {
+    if (variable == nullptr || *variable == nullptr) {
+        return;
+    }
+    PS_Item* item = *variable;
+    if (item->ref_count < 0) {
+        PS_Dump_Item(item, 0);  // an unbalanced release
+    }
+    if (item->ref_count > 0) {
+        return;
+    }
     *variable = nullptr;
+    if (freeing_items) {
+        try {
+            pending_frees.push_back({env, item});
+            return;
+        } catch (const std::bad_alloc&) {
+            // No room to wait: freed at once, on the stack.
+        }
+        free_item_value(env, item);
+        return;
+    }
+    freeing_items = true;
+    free_item_value(env, item);
+    while (!pending_frees.empty()) {
+        Pending_Free next = pending_frees.back();
+        pending_frees.pop_back();
+        free_item_value(next.env, next.item);
+    }
+    freeing_items = false;
+    if (pending_frees.capacity() > 4096) std::vector<Pending_Free>().swap(pending_frees);
 }
 
 void PS_Link_Body(PS_Environment* env, PS_Body_Link* link, uint8_t kind, void* body) {

@@ -56,7 +56,7 @@ PS_Stack_Body* stack_body(PS_Item* stack) {
 bool PS_Push_Stack(PS_Item* stack, PS_Item* item) {
     PS_Stack_Body* body = stack_body(stack);
     if (body == nullptr || item == nullptr) {
-        std::cout << ">>> Error PS_Push_Stack " << static_cast<const void*>(stack) << " "
+        if (VM_State.VM_Trace != 0) std::cout << ">>> Error PS_Push_Stack " << static_cast<const void*>(stack) << " "
                   << static_cast<const void*>(item) << std::endl;
         return false;
     }

@@ -243,8 +243,8 @@ VM_NO_COVERAGE void cached_free(int32_t size, void* block) {
 #endif
 
 void out_of_memory() {
-    VM_Print_Usage();
-    LIB_Signal(0);
+    VM_Trace_Usage();
+    VM_Trace_Signal(0);
 }
 
 }  // namespace
@@ -293,7 +293,7 @@ VM_NO_COVERAGE void VM_Free(int32_t size, void* block, VM_Zone zone) {
         Private_Zone* pz = find_zone(zone);
         auto it = pz == nullptr ? decltype(pz->blocks)::iterator{} : pz->blocks.find(block);
         if (pz == nullptr || it == pz->blocks.end()) {
-            LIB_Signal(0);  // the zone refuses a block it did not hand out
+            VM_Trace_Signal(0);  // the zone refuses a block it did not hand out
             return;
         }
         pz->bytes -= it->second;
@@ -465,6 +465,14 @@ void VM_Print_Usage() {
 }
 
 void LIB_Signal(uint32_t code) { std::cout << "LIB_Signal -> " << code << std::endl; }
+
+void VM_Trace_Usage() {
+    if (VM_State.VM_Trace != 0) VM_Print_Usage();
+}
+
+void VM_Trace_Signal(uint32_t code) {
+    if (VM_State.VM_Trace != 0) LIB_Signal(code);
+}
 
 int32_t VM_Array_Bytes(int64_t count, int64_t element_size) {
     if (count < 0 || element_size < 0) {

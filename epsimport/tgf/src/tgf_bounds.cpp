@@ -404,7 +404,8 @@ bool boxes_apart(const TGF_Contour* a, const TGF_Contour* b) {
 // The contours of one level in list order with a grid of their boxes, so that a walk of the
 // level can go straight to the contours whose boxes may meet a given box (those of the others
 // lie apart from it: neither contour can contain the other). Kept while a ring-test scope
-// lives; a nesting that changes a level other than at its end forgets them all.
+// lives, under the level's first contour; contours that leave the level are marked gone,
+// their neighbours linked past them.
 class Level_Index {
 public:
     explicit Level_Index(TGF_Contour* head) {
@@ -429,42 +430,95 @@ public:
         x0_ = x0;
         y0_ = y0;
         cells_.reserve(order_.size());
-        for (size_t i = 0; i < order_.size(); ++i) place(i);
+        const int32_t n = static_cast<int32_t>(order_.size());
+        prev_.resize(order_.size());
+        next_.resize(order_.size());
+        gone_.assign(order_.size(), 0);
+        for (int32_t i = 0; i < n; ++i) {
+            prev_[i] = i - 1;
+            next_[i] = i + 1 < n ? i + 1 : -1;
+            place(static_cast<size_t>(i));
+        }
+        last_ = n - 1;
         built_ = order_.size();
     }
 
-    // The cells were sized for half the level's contours or fewer.
-    bool Outgrown() const { return order_.size() >= 2 * built_; }
+    // The cells were sized for half the level's contours or fewer, or most contours left.
+    bool Outgrown() const { return order_.size() >= 2 * built_ || 2 * removed_ > order_.size(); }
 
     // True when the level still ends where the index does.
-    bool Current() const { return !order_.empty() && order_.back()->next == nullptr; }
-    size_t Size() const { return order_.size(); }
-    TGF_Contour* At(size_t i) const { return order_[i]; }
+    bool Current() const { return last_ >= 0 && order_[last_]->next == nullptr; }
+
+    // The link that holds the contour at position q, and the link past the level's last.
+    TGF_Contour** Link_To(uint32_t q, TGF_Contour** level_link) const {
+        return prev_[q] < 0 ? level_link : &order_[prev_[q]]->next;
+    }
+    TGF_Contour** End_Link(TGF_Contour** level_link) const {
+        return last_ < 0 ? level_link : &order_[last_]->next;
+    }
+
     void Append(TGF_Contour* c) {
+        const int32_t k = static_cast<int32_t>(order_.size());
         order_.push_back(c);
+        prev_.push_back(last_);
+        next_.push_back(-1);
+        gone_.push_back(0);
+        if (last_ >= 0) next_[last_] = k;
+        last_ = k;
         place(order_.size() - 1);
     }
 
-    // The positions whose boxes may meet b, ascending; false when b is no box for the grid
-    // (the level is then walked contour by contour).
-    bool Candidates(const TGF_Box& b, std::vector<uint32_t>* out) const {
+    // The contour at position q has left the level.
+    void Remove(uint32_t q) {
+        gone_[q] = 1;
+        ++removed_;
+        if (prev_[q] >= 0) next_[prev_[q]] = next_[q];
+        if (next_[q] >= 0) {
+            prev_[next_[q]] = prev_[q];
+        } else {
+            last_ = prev_[q];
+        }
+    }
+
+    // The positions of the contours still in the level whose boxes meet c's, ascending
+    // (the others lie apart from c); false when c's box is no box for the grid (the level
+    // is then walked contour by contour).
+    bool Candidates(const TGF_Contour* c, std::vector<uint32_t>* out) const {
         out->clear();
+        const TGF_Box& b = c->bounds;
         int64_t i0, i1, j0, j1;
         if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) return false;
+        if (++query_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0);
+            query_ = 1;
+        }
+        seen_.resize(order_.size(), 0);
+        auto take = [&](uint32_t q) {
+            if (seen_[q] == query_) return;
+            seen_[q] = query_;
+            if (gone_[q] == 0 && !apart(boxes_[q], b)) out->push_back(q);
+        };
         for (int64_t i = i0; i <= i1; ++i) {
             for (int64_t j = j0; j <= j1; ++j) {
                 auto found = cells_.find(key(i, j));
-                if (found != cells_.end()) out->insert(out->end(), found->second.begin(), found->second.end());
+                if (found != cells_.end()) {
+                    for (uint32_t q : found->second) take(q);
+                }
             }
         }
-        out->insert(out->end(), always_.begin(), always_.end());
+        for (uint32_t q : always_) take(q);
         std::sort(out->begin(), out->end());
-        out->erase(std::unique(out->begin(), out->end()), out->end());
         return true;
     }
 
 private:
     static constexpr int64_t kFar = int64_t{1} << 30;
+
+    // As boxes_apart, on the boxes the contours had when they were filed here.
+    static bool apart(const TGF_Box& a, const TGF_Box& b) {
+        return a.xmin <= a.xmax && a.ymin <= a.ymax && b.xmin <= b.xmax && b.ymin <= b.ymax &&
+               (b.xmin > a.xmax || b.xmax < a.xmin || b.ymin > a.ymax || b.ymax < a.ymin);
+    }
 
     static bool usable(const TGF_Box& b) {
         return b.xmin <= b.xmax && b.ymin <= b.ymax && std::isfinite(b.xmin) && std::isfinite(b.xmax) &&
@@ -489,6 +543,7 @@ private:
 
     void place(size_t k) {
         const TGF_Box& b = order_[k]->bounds;
+        boxes_.push_back(b);
         int64_t i0, i1, j0, j1;
         if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) {
             always_.push_back(static_cast<uint32_t>(k));
@@ -500,10 +555,16 @@ private:
     }
 
     std::vector<TGF_Contour*> order_;
+    std::vector<int32_t> prev_, next_;  // the neighbours still in the level, -1 at its ends
+    std::vector<uint8_t> gone_;
+    std::vector<TGF_Box> boxes_;  // by position
+    mutable std::vector<uint32_t> seen_;  // the last query that met each position
+    mutable uint32_t query_ = 0;
     std::vector<uint32_t> always_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
     double x0_ = 0, y0_ = 0, side_ = 1;
-    size_t built_ = 0;
+    size_t built_ = 0, removed_ = 0;
+    int32_t last_ = -1;
 };
 
 struct Nesting_Tables {
@@ -526,6 +587,26 @@ void forget_levels() {
     auto* tables = static_cast<Nesting_Tables*>(slot->get());
     tables->levels.clear();
     tables->walks.clear();
+}
+
+// Drops what is kept of the level that head begins.
+void forget_level(const TGF_Contour* head) {
+    std::shared_ptr<void>* slot = TGF_Ring_Test_Nesting_Tables();
+    if (head == nullptr || slot == nullptr || !*slot) return;
+    auto* tables = static_cast<Nesting_Tables*>(slot->get());
+    tables->levels.erase(head);
+    tables->walks.erase(head);
+}
+
+// The level that began with old_head begins with new_head now: its index goes with it.
+void move_level(const TGF_Contour* old_head, const TGF_Contour* new_head) {
+    Nesting_Tables* tables = nesting_tables();
+    auto found = tables->levels.find(old_head);
+    if (found == tables->levels.end()) return;
+    std::unique_ptr<Level_Index> kept = std::move(found->second);
+    tables->levels.erase(found);
+    tables->walks.erase(old_head);
+    tables->levels[new_head] = std::move(kept);
 }
 
 // The index of the level that head begins (made on the level's fourth walk when it has 32
@@ -551,8 +632,8 @@ Level_Index* level_of(TGF_Contour* head) {
 TGF_Contour* insert_chain(TGF_Contour* head, TGF_Contour* chain) {
     while (chain != nullptr) {
         TGF_Contour* rest = chain->next;
-        // Cutting a chain apart changes its level: the indexes kept of it would be wrong.
-        if (rest != nullptr) forget_levels();
+        // Cutting a chain apart ends its level: an index kept of it would be wrong.
+        if (rest != nullptr) forget_level(chain);
         chain->next = nullptr;
         head = insert_one(head, chain);
         chain = rest;
@@ -569,15 +650,14 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
     Level_Index* level = level_of(head);
     std::vector<uint32_t> ahead;
     size_t next = 0;
-    bool indexed = level != nullptr && level->Candidates(c->bounds, &ahead);
+    bool indexed = level != nullptr && level->Candidates(c, &ahead);
     while (true) {
         if (indexed) {
             // The contours passed over lie apart from c.
             if (next < ahead.size()) {
-                const uint32_t q = ahead[next++];
-                link = q == 0 ? level_link : &level->At(q - 1)->next;
+                link = level->Link_To(ahead[next++], level_link);
             } else {
-                link = &level->At(level->Size() - 1)->next;
+                link = level->End_Link(level_link);
             }
         }
         TGF_Contour* t = *link;
@@ -595,13 +675,27 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
             link = level_link = &t->first_inner;
             level = level_of(t->first_inner);
             next = 0;
-            indexed = level != nullptr && level->Candidates(c->bounds, &ahead);
+            indexed = level != nullptr && level->Candidates(c, &ahead);
         } else if (TGF_Contour_Contains(c, t)) {
-            forget_levels();
-            level = nullptr;
-            indexed = false;
+            // t leaves the level: an index of the level marks it gone (and moves to the
+            // level's new first contour when t was its first); a level walked contour by
+            // contour drops its index.
+            TGF_Contour* const old_head = *level_link;
             *link = t->next;
             t->next = nullptr;
+            if (indexed) {
+                level->Remove(ahead[next - 1]);
+                if (*level_link == nullptr) {
+                    forget_level(old_head);
+                    level = nullptr;
+                    indexed = false;
+                } else if (*level_link != old_head) {
+                    move_level(old_head, *level_link);
+                }
+            } else {
+                forget_level(old_head);
+                level = nullptr;
+            }
             c->first_inner = insert_chain(t, c->first_inner);
         } else if (!indexed) {
             link = &t->next;

@@ -37,7 +37,10 @@ bool store_ring(const Ring& r, int capacity, int& n, short* kinds, float* x, flo
   const int old = last - first + 1;
   const int now = r.empty() ? 0 : int(r.size()) + 1;
   const int delta = now - old;
-  if (n + delta > capacity) return false;
+  if (n + delta > capacity) {
+    contouring_room_short_(n + delta, capacity);
+    return false;
+  }
   if (delta != 0) {
     const int tail = n - last;
     if (delta > 0)

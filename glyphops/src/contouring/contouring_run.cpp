@@ -38,11 +38,25 @@ bool orient_by_level(short* kinds, float* x, float* y, int n, std::int16_t* area
 }
 }  // namespace
 
+ContouringRoom& contouring_room_() {
+  thread_local ContouringRoom room;
+  return room;
+}
+void contouring_room_clear_() { contouring_room_() = ContouringRoom{}; }
+void contouring_room_short_(int needed, int held) {
+  ContouringRoom& room = contouring_room_();
+  if (needed > room.needed) room = {needed, held};
+}
+
 void close_open_contour_(const int& first, int& last, int& last_all, short* kinds, float* x,
                          float* y, const int& capacity, int& status) {
   status = 0;
   const int s = first, e = last, m = e - s + 1;
-  if (last_all + m + 1 > capacity) { status = 1; return; }
+  if (last_all + m + 1 > capacity) {
+    contouring_room_short_(last_all + m + 1, capacity);
+    status = 1;
+    return;
+  }
   if (x[e - 1] == x[s - 1] && y[e - 1] == y[s - 1]) return;
   kinds[e - 1] = 13;
   for (int i = last_all; i > e; --i) {
@@ -873,7 +887,11 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
   status = 0;
   int n = int(std::lround(header[7]));
   const int w = std::min(free_capacity / 2, 10000);
-  if (w < n) { status = 1; return; }
+  if (w < n) {
+    contouring_room_short_(n, w);
+    status = 1;
+    return;
+  }
   // Every contour runs as its nesting asks (outer counter-clockwise, holes clockwise), so
   // that the pieces of the offset keep the meaning of their senses.
   settle_contour_levels_(x, y, n, area);
@@ -1039,7 +1057,11 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     if (st != 0) { status = st; return false; }
     if (last < first) return true;
     const int m = last - first + 1;
-    if (p - 1 + m > capacity) { status = 1; return false; }
+    if (p - 1 + m > capacity) {
+      contouring_room_short_(p - 1 + m, capacity);
+      status = 1;
+      return false;
+    }
     for (int i = 0; i < m; ++i) {
       kinds[p - 1 + i] = in_kinds[first - 1 + i];
       x[p - 1 + i] = in_x[first - 1 + i] * params[12];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "char_geometry.h"
@@ -23,6 +24,14 @@ const char* Corvex_ContouringStatusText(int status) {
   switch (status) {
     case kContouringDone: return "";
     case kContouringFailed:
+      if (const ContouringRoom& room = contouring_room_(); room.needed > 0) {
+        thread_local std::string text;
+        text = "Contouring failed: a contour takes " + std::to_string(room.needed) +
+               " points in the contouring work area (its points, the points its curves and "
+               "corners add and those of its offset), more than the " +
+               std::to_string(room.held) + " it holds (10000 points a pass); the character is unchanged.";
+        return text.c_str();
+      }
       return "Contouring failed: a contour is too large for the contouring work area "
              "(10000 points a pass) or its header is damaged; the character is unchanged.";
     case kContouringTooComplex:
@@ -43,6 +52,7 @@ const char* Corvex_ContouringStatusText(int status) {
 
 void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
   if (!glyph || !params) return;
+  contouring_room_clear_();
   params[19] = float(kContouringFailed);
   const int n0 = glyph->PointCount();
   if (n0 <= 0) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "byte_reader.h"
+
 struct FontSource;
 
 // Hint record: seven words (and one of padding) per hinted point.
@@ -137,16 +139,11 @@ struct OutlineSizing {
   std::int16_t X = 0, Y = 0;
 };
 
-// Byte-order readers; little non-zero: the lowest byte comes first.
-inline std::uint32_t get_u32(const unsigned char* p, int little) {
-  return little ? std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24
-                : std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-inline std::uint16_t get_u16(const unsigned char* p, int little) {
-  return little ? static_cast<std::uint16_t>(p[0] | p[1] << 8) : static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-}
-inline std::int16_t get_i16_le(const unsigned char* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); }
-inline std::int16_t get_i16_be(const unsigned char* p) { return static_cast<std::int16_t>(p[0] << 8 | p[1]); }
+// Byte-order reads through the suite's byte reader; little non-zero: the lowest byte first.
+inline std::uint32_t get_u32(const unsigned char* p, int little) { return byteio::load_u32(p, little != 0); }
+inline std::uint16_t get_u16(const unsigned char* p, int little) { return byteio::load_u16(p, little != 0); }
+inline std::int16_t get_i16_le(const unsigned char* p) { return byteio::load_s16le(p); }
+inline std::int16_t get_i16_be(const unsigned char* p) { return byteio::load_s16be(p); }
 inline std::int16_t get_i16(const unsigned char* p, int little) { return little ? get_i16_le(p) : get_i16_be(p); }
 
 // Lays the record out at the start of the buffer for the counts of one glyph of a source

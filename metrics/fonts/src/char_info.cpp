@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_reader.h"
 #include "cha_values.h"
 #include "cmap_reader.h"
 #include "font_source.h"
@@ -16,11 +17,6 @@
 #include "type1_font.h"
 
 namespace {
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
-std::uint32_t be32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 
 void widen(FontMetricsInfo* info, const CharInfo& c) {
   if (c.xMin < info->bbox[0]) info->bbox[0] = c.xMin;
@@ -63,9 +59,9 @@ bool loca_glyph_offset(const std::uint8_t* loca, std::uint32_t loca_length, int 
   if ((static_cast<std::uint64_t>(glyph) + 2) * unit > loca_length) return false;
   std::uint32_t a, b;
   if (long_offsets) {
-    a = be32(loca + 4 * glyph), b = be32(loca + 4 * glyph + 4);
+    a = byteio::load_u32be(loca + 4 * glyph), b = byteio::load_u32be(loca + 4 * glyph + 4);
   } else {
-    a = 2u * be16(loca + 2 * glyph), b = 2u * be16(loca + 2 * glyph + 2);
+    a = 2u * byteio::load_u16be(loca + 2 * glyph), b = 2u * byteio::load_u16be(loca + 2 * glyph + 2);
   }
   if (b <= a || b > glyf_length) return false;
   *start = a;
@@ -219,7 +215,7 @@ std::int16_t build_truetype_char_info(const SfntFont* font, FontMetricsInfo* inf
     std::int16_t gb[4] = {0, 0, 0, 0};  // xMin, yMin, xMax, yMax
     std::uint32_t start = 0;
     if (loca_glyph_offset(loca, loca_n, head->indexToLocFormat, g, glyf_n, &start) && start + 10 <= glyf_n)
-      for (int k = 0; k < 4; ++k) gb[k] = static_cast<std::int16_t>(be16(glyf + start + 2 + 2 * k));
+      for (int k = 0; k < 4; ++k) gb[k] = static_cast<std::int16_t>(byteio::load_u16be(glyf + start + 2 + 2 * k));
     CharInfo& c = info->records[g];
     std::free(c.psName);
     c.psName = nullptr;

@@ -2,6 +2,7 @@
 // bytes, the views of "BS" and "QS" files with their character index, and closing.
 #include "font_source.h"
 
+#include "byte_reader.h"
 #include "glyph_outline.h"
 #include "truetype_glyph.h"
 
@@ -69,11 +70,7 @@ int open_outline_file(FontSource* s) {
   s->index = s->image + index_offset;
   for (std::int32_t i = 0; i < s->char_count; ++i) {
     const unsigned char* r = s->index + first + static_cast<long>(record) * i;
-    const std::uint32_t off = s->kind == kSourceBS ? (marker == 257 ? std::uint32_t{r[2]} | std::uint32_t{r[3]} << 8 |
-                                                                          std::uint32_t{r[4]} << 16 | std::uint32_t{r[5]} << 24
-                                                                    : std::uint32_t{r[2]} << 24 | std::uint32_t{r[3]} << 16 |
-                                                                          std::uint32_t{r[4]} << 8 | r[5])
-                                                   : host32(r + 2);
+    const std::uint32_t off = s->kind == kSourceBS ? byteio::load_u32(r + 2, marker == 257) : host32(r + 2);
     if (off >= static_cast<std::uint32_t>(s->length)) return 1;
   }
   return sort_character_index(s->index, s->char_count, s->kind);
@@ -121,7 +118,7 @@ bool is_truetype_image(const FontSource* s) {
     return false;
   if (length < 16) return false;
   const unsigned char* m = s->image + offset + 12;
-  return (std::uint32_t{m[0]} << 24 | std::uint32_t{m[1]} << 16 | std::uint32_t{m[2]} << 8 | m[3]) == 0x5F0F3CF5u;
+  return byteio::load_u32be(m) == 0x5F0F3CF5u;
 }
 
 int sort_character_index(unsigned char* index, std::int32_t count, std::int16_t kind) {
@@ -165,9 +162,7 @@ int find_bs_glyph(const unsigned char* index, std::int32_t count, std::uint16_t 
   const long at = search(index + 4, 8, count, code);
   if (at < 0) return 101;
   const unsigned char* r = index + 4 + 8 * at + 2;
-  const std::uint32_t v = marker == 0 ? std::uint32_t{r[0]} << 24 | std::uint32_t{r[1]} << 16 | std::uint32_t{r[2]} << 8 | r[3]
-                                      : std::uint32_t{r[0]} | std::uint32_t{r[1]} << 8 | std::uint32_t{r[2]} << 16 |
-                                            std::uint32_t{r[3]} << 24;
+  const std::uint32_t v = byteio::load_u32(r, marker != 0);
   if (offset) *offset = v;
   return 0;
 }

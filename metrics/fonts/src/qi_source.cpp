@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "byte_reader.h"
 #include "font_source.h"
 
 namespace {
@@ -19,13 +20,8 @@ constexpr bool kHostBig = false;  // the machines the suite runs on are little-e
 
 struct Order {
   bool big;
-  std::uint16_t u16(const unsigned char* p) const {
-    return big ? static_cast<std::uint16_t>(p[0] << 8 | p[1]) : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
-  }
-  std::uint32_t u32(const unsigned char* p) const {
-    return big ? std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]
-               : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-  }
+  std::uint16_t u16(const unsigned char* p) const { return byteio::load_u16(p, !big); }
+  std::uint32_t u32(const unsigned char* p) const { return byteio::load_u32(p, !big); }
 };
 
 void swap_words(unsigned char* p, long words) {
@@ -53,7 +49,7 @@ bool convert_character(unsigned char* d, std::uint32_t length, const Order& file
 std::int16_t nqi_init(FontSource* s, QiStructures* q) {
   unsigned char* img = s->image;
   if (s->length < 16) return 1;
-  const std::uint16_t order = static_cast<std::uint16_t>(img[2] << 8 | img[3]);
+  const std::uint16_t order = byteio::load_u16be(img + 2);
   if (order != 257 && order != 0) return 1;
   const Order file{order == 0};
   q->order_word = order;

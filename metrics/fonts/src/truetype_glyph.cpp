@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "byte_reader.h"
 #include "font_source.h"
 #include "outline_geometry.h"
 #include "parse_helpers.h"
@@ -13,8 +14,6 @@
 namespace {
 constexpr int kMaxDepth = 8;
 
-std::uint16_t be16(const unsigned char* p) { return get_u16(p, 0); }
-std::int16_t bes16(const unsigned char* p) { return get_i16_be(p); }
 
 struct GlyphMetrics {
   std::int16_t advance = 0, lsb = 0, rsb = 0, xmin = 0, xmax = 0;
@@ -39,8 +38,8 @@ void own_metrics(const FontSource* src, int glyph, const unsigned char* d, std::
   m->advance = tmp.advance;
   m->lsb = tmp.lsb;
   if (d && n >= 10) {
-    m->xmin = bes16(d + 2);
-    m->xmax = bes16(d + 6);
+    m->xmin = byteio::load_s16be(d + 2);
+    m->xmax = byteio::load_s16be(d + 6);
   }
   m->rsb = static_cast<std::int16_t>(m->advance - m->lsb - (m->xmax - m->xmin));
 }
@@ -53,7 +52,7 @@ int Loader::append(const unsigned char* d, std::size_t n, int glyph, GlyphMetric
   own_metrics(src, glyph, d, n, m);
   if (!d) return 0;
   if (n < 10) return kTTBadGlyphData;
-  const int contours = bes16(d);
+  const int contours = byteio::load_s16be(d);
   if (contours > 0) return append_simple(d, n, contours);
   if (contours < 0) {
     ++depth;
@@ -71,7 +70,7 @@ int Loader::append_simple(const unsigned char* d, std::size_t n, int contours) {
   if (base_contour + contours > o->contour_capacity) return kTTBadGlyphData;
   int points = 0, previous = -1;
   for (int c = 0; c < contours; ++c) {
-    const int end = be16(d + at + 2 * c);
+    const int end = byteio::load_u16be(d + at + 2 * c);
     if (end <= previous) return kTTBadGlyphData;
     previous = end;
     o->contour_ends[base_contour + c] = static_cast<std::int16_t>(end);
@@ -79,7 +78,7 @@ int Loader::append_simple(const unsigned char* d, std::size_t n, int contours) {
   points = previous + 1;
   if (base + points + contours > o->point_capacity) return kTTBadGlyphData;
   at += 2 * static_cast<std::size_t>(contours);
-  const std::size_t instructions = be16(d + at);
+  const std::size_t instructions = byteio::load_u16be(d + at);
   at += 2 + instructions;
   if (at > n) return kTTBadGlyphData;
   // Flags, with their repeat counts; they are kept in the kinds array while decoding.
@@ -110,7 +109,7 @@ int Loader::append_simple(const unsigned char* d, std::size_t n, int contours) {
           ++at;
         } else if (!(f & samebit)) {
           if (at + 2 > n) return kTTBadGlyphData;
-          value += bes16(d + at);
+          value += byteio::load_s16be(d + at);
           at += 2;
         }
         out[w++] = static_cast<std::int16_t>(value);
@@ -156,13 +155,13 @@ int Loader::append_composite(const unsigned char* d, std::size_t n) {
   unsigned flags = 0;
   do {
     if (at + 4 > n) return kTTBadGlyphData;
-    flags = be16(d + at);
-    const int component = be16(d + at + 2);
+    flags = byteio::load_u16be(d + at);
+    const int component = byteio::load_u16be(d + at + 2);
     at += 4;
     std::int32_t arg1 = 0, arg2 = 0;
     if (flags & 1) {
       if (at + 4 > n) return kTTBadGlyphData;
-      arg1 = bes16(d + at), arg2 = bes16(d + at + 2);
+      arg1 = byteio::load_s16be(d + at), arg2 = byteio::load_s16be(d + at + 2);
       at += 4;
     } else {
       if (at + 2 > n) return kTTBadGlyphData;
@@ -172,7 +171,7 @@ int Loader::append_composite(const unsigned char* d, std::size_t n) {
     }
     // The transform as 16.16 coefficients.
     std::int32_t a = 65536, b = 0, c = 0, dd = 65536;
-    auto f2dot14 = [&](std::size_t p) { return static_cast<std::int32_t>(bes16(d + p)) * 4; };
+    auto f2dot14 = [&](std::size_t p) { return static_cast<std::int32_t>(byteio::load_s16be(d + p)) * 4; };
     if (flags & 8) {
       if (at + 2 > n) return kTTBadGlyphData;
       a = dd = f2dot14(at);
@@ -236,10 +235,10 @@ int open_truetype_source(FontSource* s) {
   }
   if (t.length[kTTHead] < 54 || t.length[kTTHhea] < 36 || t.length[kTTMaxp] < 6) return kSfntOutside;
   const unsigned char* img = s->image;
-  t.units_per_em = be16(img + t.offset[kTTHead] + 18);
-  t.index_to_loc_format = bes16(img + t.offset[kTTHead] + 50);
-  t.hmetrics = be16(img + t.offset[kTTHhea] + 34);
-  t.glyphs = be16(img + t.offset[kTTMaxp] + 4);
+  t.units_per_em = byteio::load_u16be(img + t.offset[kTTHead] + 18);
+  t.index_to_loc_format = byteio::load_s16be(img + t.offset[kTTHead] + 50);
+  t.hmetrics = byteio::load_u16be(img + t.offset[kTTHhea] + 34);
+  t.glyphs = byteio::load_u16be(img + t.offset[kTTMaxp] + 4);
   s->outline_kind = 3;
   s->char_count = t.glyphs;
   s->header = s->image;
@@ -260,7 +259,7 @@ int locate_truetype_glyph(const FontSource* s, int glyph, const unsigned char** 
   const std::size_t entry = t.index_to_loc_format == 0 ? 2 : 4;
   if ((static_cast<std::size_t>(glyph) + 2) * entry > t.length[kTTLoca]) return kTTBadGlyphData;
   auto at = [&](int i) -> std::uint32_t {
-    return entry == 2 ? 2u * be16(loca + 2 * i) : get_u32(loca + 4 * i, 0);
+    return entry == 2 ? 2u * byteio::load_u16be(loca + 2 * i) : get_u32(loca + 4 * i, 0);
   };
   const std::uint32_t from = at(glyph), to = at(glyph + 1);
   if (to < from) return kTTLocaDecreases;
@@ -278,11 +277,11 @@ void truetype_hmetrics(const FontSource* s, GlyphOutline* o, int glyph) {
   std::int16_t advance = 0, lsb = 0;
   const int nh = t.hmetrics;
   if (glyph < nh) {
-    if (4u * (glyph + 1) <= len) advance = static_cast<std::int16_t>(be16(h + 4 * glyph)), lsb = bes16(h + 4 * glyph + 2);
+    if (4u * (glyph + 1) <= len) advance = static_cast<std::int16_t>(byteio::load_u16be(h + 4 * glyph)), lsb = byteio::load_s16be(h + 4 * glyph + 2);
   } else if (nh > 0) {
-    if (4u * nh <= len) advance = static_cast<std::int16_t>(be16(h + 4 * (nh - 1)));
+    if (4u * nh <= len) advance = static_cast<std::int16_t>(byteio::load_u16be(h + 4 * (nh - 1)));
     const std::size_t at = 4u * nh + 2u * static_cast<std::size_t>(glyph - nh);
-    if (at + 2 <= len) lsb = bes16(h + at);
+    if (at + 2 <= len) lsb = byteio::load_s16be(h + at);
   }
   o->advance = advance;
   o->lsb = lsb;
@@ -310,17 +309,17 @@ int load_truetype_glyph(const FontSource* s, const unsigned char* data, std::siz
   o->metrics_from_component = 0;
   o->xmin = o->ymin = o->xmax = o->ymax = 0;
   if (data && length >= 10) {
-    o->xmin = bes16(data + 2);
-    o->ymin = bes16(data + 4);
-    o->xmax = bes16(data + 6);
-    o->ymax = bes16(data + 8);
+    o->xmin = byteio::load_s16be(data + 2);
+    o->ymin = byteio::load_s16be(data + 4);
+    o->xmax = byteio::load_s16be(data + 6);
+    o->ymax = byteio::load_s16be(data + 8);
   }
   truetype_hmetrics(s, o, glyph);
   if (!data) return 0;
   Loader l{s, o, {}, 0, false};
   GlyphMetrics m;
   if (int st = l.append(data, length, glyph, &m)) return st;
-  if (bes16(data) < 0 && o->point_count > 0) {
+  if (byteio::load_s16be(data) < 0 && o->point_count > 0) {
     coordinate_extent(o->x.coord, o->point_count, &o->xmin, &o->xmax);
     coordinate_extent(o->y.coord, o->point_count, &o->ymin, &o->ymax);
   }
@@ -332,11 +331,11 @@ int count_glyph(const FontSource* s, const unsigned char* d, std::size_t n, int*
                 int depth) {
   if (!d) return 0;
   if (n < 10) return kTTBadGlyphData;
-  const int k = bes16(d);
+  const int k = byteio::load_s16be(d);
   if (k > 0) {
     const std::size_t last = 10 + 2 * static_cast<std::size_t>(k - 1);
     if (last + 2 > n) return kTTBadGlyphData;
-    *points += be16(d + last) + k + 1;
+    *points += byteio::load_u16be(d + last) + k + 1;
     *contours += k;
     return 0;
   }
@@ -346,8 +345,8 @@ int count_glyph(const FontSource* s, const unsigned char* d, std::size_t n, int*
   unsigned flags = 0;
   do {
     if (at + 4 > n) return kTTBadGlyphData;
-    flags = be16(d + at);
-    const int g = be16(d + at + 2);
+    flags = byteio::load_u16be(d + at);
+    const int g = byteio::load_u16be(d + at + 2);
     at += 4 + ((flags & 1) ? 4 : 2);
     at += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
     if (at > n) return kTTBadGlyphData;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <cstring>
 
+#include "byte_reader.h"
 #include "font_source.h"
 #include "parse_helpers.h"
 #include "type1_font.h"
@@ -41,8 +42,7 @@ bool next_token(const unsigned char* d, int n, int& at, int& kind, std::int32_t&
       value = -((v - 251) * 256) - d[at++] - 108;
     } else {
       if (at + 4 > n) return false;
-      value = static_cast<std::int32_t>(std::uint32_t{d[at]} << 24 | std::uint32_t{d[at + 1]} << 16 |
-                                        std::uint32_t{d[at + 2]} << 8 | d[at + 3]);
+      value = static_cast<std::int32_t>(byteio::load_u32be(d + at));
       at += 4;
     }
     return true;

@@ -130,8 +130,10 @@ QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical);
 QScrollBar* OwnScrollBar(QWidget* w, bool vertical);
 void PlaceOwnScrollBars(QWidget* w);
 bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app);
-// The virtual key of a toolkit key (0 for keys without one).
-UINT VirtualKey(int qtKey);
+// The virtual key a keyboard gives for a key press (0 for keys without one): letters and
+// digits their own codes, the numeric keypad its keys, punctuation the codes of its
+// place on the keyboard, never the code of a navigation or editing key.
+UINT VirtualKey(const QKeyEvent* e);
 // The modifiers of the key or mouse message being handled now; false outside one.
 bool MessageModifiers(Qt::KeyboardModifiers* m);
 

@@ -5,7 +5,8 @@
 // screen (dialogs, property sheets, message boxes, file dialogs) are listed too, with
 // their buttons, the rows of their lists (list views, and the top rows of tree views
 // such as the dialogs' file lists), their edit fields (by object name, or "id" and the
-// control id for the fields of our own dialogs), their tabs and texts.
+// control id for the fields of our own dialogs) with what they hold, their tabs and texts;
+// the checked buttons and the message pane of the status bar.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextStream>
 #include <QTreeView>
@@ -57,8 +59,10 @@ void WriteMap(const QString& path) {
     if (!top->findChild<QMenuBar*>()) {
       Line(out, "top", top->windowTitle(), QRect(top->mapToGlobal(QPoint(0, 0)), top->size()), top->isEnabled());
       for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(top) && b->isVisible())
+        if (b->isVisibleTo(top) && b->isVisible()) {
           Line(out, "button", b->text(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), b->isEnabled());
+          if (b->isChecked()) Line(out, "checked", b->text(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        }
       auto rows = [&](QAbstractItemView* v) {
         if (!v->isVisible() || !v->model()) return;
         for (int row = 0; row < v->model()->rowCount(v->rootIndex()); ++row) {
@@ -76,6 +80,9 @@ void WriteMap(const QString& path) {
           QString name = e->objectName();
           if (const platform::ui::WndCore* c = platform::ui::Core(e); name.isEmpty() && c && c->id) name = QString("id%1").arg(c->id);
           Line(out, "edit", name, QRect(e->mapToGlobal(QPoint(0, 0)), e->size()), e->isEnabled());
+          // What the field holds, percent-encoded (so that any character typed shows).
+          Line(out, "value", QString::fromLatin1(e->text().toUtf8().toPercentEncoding()),
+               QRect(e->mapToGlobal(QPoint(0, 0)), e->size()), e->isEnabled());
         }
       for (QTabBar* bar : top->findChildren<QTabBar*>())
         if (bar->isVisible())
@@ -91,6 +98,10 @@ void WriteMap(const QString& path) {
         for (QAction* a : bar->actions())
           Line(out, "menubar", a->text(),
                QRect(bar->mapToGlobal(bar->actionGeometry(a).topLeft()), bar->actionGeometry(a).size()));
+    // The message pane of the main window's status bar (also while the bar is hidden).
+    if (QStatusBar* sb = top->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+      if (auto* pane = sb->findChild<QLabel*>("pane0"))
+        Line(out, "status", pane->text(), QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
     for (QMdiSubWindow* sub : top->findChildren<QMdiSubWindow*>())
       if (sub->isVisible())
         Line(out, "window", sub->windowTitle(), QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()));

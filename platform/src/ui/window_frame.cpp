@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -245,6 +246,21 @@ int QtKeyOf(UINT key, UINT flags) {
   return k;
 }
 
+// The title of a menu of the bar: its mnemonic letter goes when the accelerator table
+// gives Alt and that letter a command (the key then runs the command, as the table
+// says, and does not also open the menu).
+std::string MenuTitle(std::string text, const AcceleratorResource* keys) {
+  const size_t amp = text.find('&');
+  if (!keys || amp == std::string::npos || amp + 1 >= text.size() || text[amp + 1] == '&') return text;
+  const UINT letter = static_cast<UINT>(std::toupper(static_cast<unsigned char>(text[amp + 1])));
+  for (const AccelResource& e : keys->entries)
+    if ((e.flags & FVIRTKEY) && (e.flags & (FALT | FCONTROL | FSHIFT)) == FALT && e.key == letter) {
+      text.erase(amp, 1);
+      break;
+    }
+  return text;
+}
+
 // The text of the first key of the accelerator table that runs the command ("Ctrl+K"),
 // empty when the table has none.
 constexpr const char* kKeyText = "korrin_key_text";
@@ -268,6 +284,16 @@ UINT MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 class FrameWindow : public QMainWindow {
  public:
   explicit FrameWindow(CFrameWnd* f) : frame(f) {}
+  // The frame's own tool windows (the floating Tools palette) stay above it: whenever the
+  // frame comes to the front (a click into it, or the desktop giving it back the focus
+  // after a click into a tool window), they come up over it again.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate)
+      for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->isVisible() && w->windowType() == Qt::Tool)
+          w->raise();
+    return QMainWindow::event(e);
+  }
   // The frame is asked once the close event has returned, if it is still there then.
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
@@ -456,13 +482,13 @@ class ViewArea : public QAbstractScrollArea {
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!view) return;
-    if (const UINT vk = VirtualKey(e->key())) view->OnKeyDown(vk, 1, 0);
+    if (const UINT vk = VirtualKey(e)) view->OnKeyDown(vk, 1, 0);
   }
   // Tab reaches the view as a key, as in a window without dialog navigation.
   bool focusNextPrevChild(bool) override { return false; }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!view || e->isAutoRepeat()) return;
-    if (const UINT vk = VirtualKey(e->key())) view->OnKeyUp(vk, 1, 0);
+    if (const UINT vk = VirtualKey(e)) view->OnKeyUp(vk, 1, 0);
   }
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);
@@ -733,8 +759,9 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
     if (m->parentWidget() == bar) shown.push_back(m);
   m_impl->menus.clear();
   for (QMenu* m : shown) DeleteAfterEvent(m);
+  const AcceleratorResource* keys = platform::FindAccelerators(resourceId);
   for (const auto& pop : menu->popups) {
-    QMenu* m = bar->addMenu(Q(pop.text.c_str()));
+    QMenu* m = bar->addMenu(Q(MenuTitle(pop.text, keys).c_str()));
     m_impl->menus.push_back(m);
     FillMenu(m, pop.items, true);
   }
@@ -937,6 +964,8 @@ BOOL CFrameWnd::TranslateAccelerator(UINT key, UINT flags) {
   for (const AccelResource& e : acc->entries) {
     const UINT mods = FSHIFT | FCONTROL | FALT;
     if (e.key == key && (e.flags & mods) == (flags & mods)) {
+      if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(owner))
+        if (CMDIChildWnd* child = mdi->MDIGetActive(); child && child->OnAcceleratorCommand(e.id)) return TRUE;
       owner->ExecuteCommand(e.id);
       return TRUE;
     }

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -97,11 +98,64 @@ void Fire(Timer* t) {
 
 namespace platform::ui {
 
-UINT VirtualKey(int qtKey) {
+namespace {
+// The code of a punctuation key by its place on the keyboard: the X key code (the
+// evdev code + 8) the xcb and wayland platforms hand on, named as the key of a US
+// keyboard at that place; 0 for other places.
+UINT KeyOfPlace(quint32 code) {
+  if (code >= 10 && code <= 18) return '1' + (code - 10);
+  switch (code) {
+    case 19: return '0';
+    case 20: return VK_OEM_MINUS;
+    case 21: return VK_OEM_PLUS;
+    case 34: return VK_OEM_4;
+    case 35: return VK_OEM_6;
+    case 47: return VK_OEM_1;
+    case 48: return VK_OEM_7;
+    case 49: return VK_OEM_3;
+    case 51: return VK_OEM_5;
+    case 59: return VK_OEM_COMMA;
+    case 60: return VK_OEM_PERIOD;
+    case 61: return VK_OEM_2;
+    case 94: return VK_OEM_102;
+    default: return 0;
+  }
+}
+
+// The code of the key of a US keyboard that types the character (shifted or not); 0
+// for characters it has no key for.
+UINT KeyOfCharacter(int ch) {
+  static constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+  for (int d = 0; d < 10; ++d)
+    if (ch == kShiftedDigits[d]) return '0' + d;
+  switch (ch) {
+    case ';': case ':': return VK_OEM_1;
+    case '=': case '+': return VK_OEM_PLUS;
+    case ',': case '<': return VK_OEM_COMMA;
+    case '-': case '_': return VK_OEM_MINUS;
+    case '.': case '>': return VK_OEM_PERIOD;
+    case '/': case '?': return VK_OEM_2;
+    case '`': case '~': return VK_OEM_3;
+    case '[': case '{': return VK_OEM_4;
+    case '\\': case '|': return VK_OEM_5;
+    case ']': case '}': return VK_OEM_6;
+    case '\'': case '"': return VK_OEM_7;
+    default: return 0;
+  }
+}
+
+bool PlacesKnown() {
+  const QString p = QGuiApplication::platformName();
+  return p == "xcb" || p.startsWith("wayland");
+}
+}  // namespace
+
+UINT VirtualKey(const QKeyEvent* e) {
+  const int qtKey = e->key();
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(qtKey - Qt::Key_F1);
   switch (qtKey) {
     case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
     case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_Space: return VK_SPACE;
@@ -117,11 +171,38 @@ UINT VirtualKey(int qtKey) {
     case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Minus: return 0xBD;  // the minus key of the main keyboard
-    default: return qtKey < 0x80 ? static_cast<UINT>(qtKey) : 0;
+    default: break;
   }
+  // The numeric keypad with Num Lock on (without it, its keys are the navigation keys
+  // above).
+  if (e->modifiers() & Qt::KeypadModifier) {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return VK_NUMPAD0 + static_cast<UINT>(qtKey - Qt::Key_0);
+    switch (qtKey) {
+      case Qt::Key_Asterisk: return VK_MULTIPLY;
+      case Qt::Key_Plus: return VK_ADD;
+      case Qt::Key_Minus: return VK_SUBTRACT;
+      case Qt::Key_Period: case Qt::Key_Comma: return VK_DECIMAL;
+      case Qt::Key_Slash: return VK_DIVIDE;
+      default: break;
+    }
+  }
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+    return static_cast<UINT>(qtKey);
+  // Punctuation and the other typed characters: the key's place where the desktop tells
+  // it (so that Shift+1 is the 1 key on every layout), else the US key of the character.
+  // The full stop, comma, minus and plus keys give their own codes on every layout.
+  switch (qtKey) {
+    case Qt::Key_Period: return VK_OEM_PERIOD;
+    case Qt::Key_Comma: return VK_OEM_COMMA;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
+    case Qt::Key_Plus: return VK_OEM_PLUS;
+    default: break;
+  }
+  // A character typed on a letter's place (AltGr+Q for '@' on a German keyboard) gets
+  // no code: its place does not say which letter it is on that layout.
+  if (PlacesKnown() && e->nativeScanCode() != 0) return KeyOfPlace(e->nativeScanCode());
+  return KeyOfCharacter(qtKey);
 }
-
 
 bool DeliverKey(QWidget* w, QKeyEvent* e) {
   WndCore* c = Core(w);
@@ -138,7 +219,7 @@ bool DeliverKey(QWidget* w, QKeyEvent* e) {
   g_current = &m;
   const Qt::KeyboardModifiers outerMods = g_keyModifiers;
   g_keyModifiers = e->modifiers();
-  if (const UINT vk = VirtualKey(e->key())) wnd->OnKeyDown(vk, 1, 0);
+  if (const UINT vk = VirtualKey(e)) wnd->OnKeyDown(vk, 1, 0);
   if (ch && alive && Core(w) && Core(w)->bound == wnd) {
     m.charPhase = true;
     wnd->OnChar(ch, 1, 0);
@@ -256,7 +337,7 @@ bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app) {
   MSG msg;
   msg.hwnd = H(target);
   msg.message = WM_KEYDOWN;
-  msg.wParam = VirtualKey(e->key());
+  msg.wParam = VirtualKey(e);
   QKeyEvent* outer = g_preTranslating;
   QWidget* outerTarget = g_preTranslatingTarget;
   const Qt::KeyboardModifiers outerMods = g_keyModifiers;

@@ -78,8 +78,8 @@ class Road(ProgramRoad):
             dlg = self.wait_until("the main dialog", lambda: self.entries("top", lambda t: t.startswith("HVX Tolvane")))[0]
             time.sleep(2.0)
             self.shot("start")
-            # The splash window goes with the first click, which it takes: one on the
-            # dialog's picture in its lower right corner.
+            # The splash window goes with the first click: one on the dialog's picture in
+            # its lower right corner, beside the splash, where a click does nothing else.
             self.click(dlg[2] + dlg[4] * 72 // 100, dlg[3] + dlg[5] * 92 // 100)
             time.sleep(1.0)
             browse = sorted(self.wait_until("the two folder buttons",

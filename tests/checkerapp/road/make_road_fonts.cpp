@@ -1,7 +1,7 @@
 // The fonts of Tolvane's file dialog road.
-//   make_road_fonts <folder> <font.otf|font.pfb> ...: each font file (OpenType CFF or
-//     Type 1) imported by the format converter as a BE font at em 1000 into the folder,
-//     under the font file's own name with ".be".
+//   make_road_fonts [--qk] <folder> <font.otf|font.pfb> ...: each font file (OpenType CFF
+//     or Type 1) imported by the format converter as a BE font (with --qk a QK font) at
+//     em 1000 into the folder, under the font file's own name with ".be" (".qk").
 //   make_road_fonts --compare <source.be> <target.be> ...: each corrected target read by
 //     Kerbol: the source's character numbers, every character readable, the source's
 //     header values and the target's file name as font name.
@@ -16,16 +16,16 @@
 
 namespace {
 
-int Import(int argc, char** argv) {
+int Import(int argc, char** argv, int target) {
   platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel");
   int failed = 0;
   CZVXFormatConverter converter;
   for (int i = 2; i < argc; ++i) {
-    const std::string out =
-        (std::filesystem::path(argv[1]) / std::filesystem::path(argv[i]).stem()).string() + ".be";
+    const std::string out = (std::filesystem::path(argv[1]) / std::filesystem::path(argv[i]).stem()).string() +
+                            (target == 1 ? ".qk" : ".be");
     CString cha, key;
     converter.EvalChaLayout(cha, key, 0, converter.EvalImportType(argv[i], 0));
-    const int status = converter.ConvertToBEQK(argv[i], cha, 1000, 0, out.c_str());
+    const int status = converter.ConvertToBEQK(argv[i], cha, 1000, target, out.c_str());
     if (status != 0 || !std::filesystem::exists(out)) {
       std::fprintf(stderr, "%s: the import failed (status %d)\n", argv[i], status);
       ++failed;
@@ -63,10 +63,11 @@ int Compare(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--compare") return Compare(argc, argv);
+  if (argc >= 4 && std::string(argv[1]) == "--qk") return Import(argc - 1, argv + 1, 1);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_road_fonts <folder> <font.otf|font.pfb> ...\n"
+    std::fprintf(stderr, "usage: make_road_fonts [--qk] <folder> <font.otf|font.pfb> ...\n"
                          "       make_road_fonts --compare <source.be> <target.be> ...\n");
     return 2;
   }
-  return Import(argc, argv);
+  return Import(argc, argv, 0);
 }

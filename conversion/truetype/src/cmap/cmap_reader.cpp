@@ -6,14 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "byte_reader.h"
 #include "truetype_tables.h"
 
 namespace {
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-std::uint32_t be32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
 
 const std::uint16_t* words(const CmapSubtable* s) { return static_cast<const std::uint16_t*>(s->data); }
 
@@ -60,8 +56,8 @@ int read_cmap_table(const std::uint8_t* bytes, std::uint32_t length, CmapTable**
   if (!cmap) return 7002;
   *out = cmap;
   if (!bytes || length < 4) return 7004;
-  cmap->version = be16(bytes);
-  const std::uint16_t n = be16(bytes + 2);
+  cmap->version = byteio::load_u16be(bytes);
+  const std::uint16_t n = byteio::load_u16be(bytes + 2);
   if (4ull + 8ull * n > length) return 7004;
   cmap->subtables = static_cast<CmapSubtable*>(std::calloc(n ? n : 1, sizeof(CmapSubtable)));
   if (!cmap->subtables) return 7002;
@@ -69,19 +65,19 @@ int read_cmap_table(const std::uint8_t* bytes, std::uint32_t length, CmapTable**
   for (std::uint16_t i = 0; i < n; ++i) {
     CmapSubtable& s = cmap->subtables[i];
     const std::uint8_t* rec = bytes + 4 + 8 * i;
-    s.platformID = be16(rec);
-    s.encodingID = be16(rec + 2);
-    const std::uint32_t off = be32(rec + 4);
+    s.platformID = byteio::load_u16be(rec);
+    s.encodingID = byteio::load_u16be(rec + 2);
+    const std::uint32_t off = byteio::load_u32be(rec + 4);
     s.format = 0xFFFF;
     if (off >= length || length - off < 6) continue;
     const std::uint8_t* p = bytes + off;
     const std::uint32_t room = length - off;
-    const std::uint16_t format = be16(p);
+    const std::uint16_t format = byteio::load_u16be(p);
     if (format == 12) {
       if (room < 16) continue;
-      s.length = be32(p + 4);
-      s.language = be32(p + 8);
-      s.nGroups = be32(p + 12);
+      s.length = byteio::load_u32be(p + 4);
+      s.language = byteio::load_u32be(p + 8);
+      s.nGroups = byteio::load_u32be(p + 12);
       // a length past the table is cut to what the table holds
       std::uint64_t have = s.length < 16 ? 0 : s.length - 16ull;
       if (have > room - 16) have = room - 16;
@@ -89,15 +85,15 @@ int read_cmap_table(const std::uint8_t* bytes, std::uint32_t length, CmapTable**
       if (groups > s.nGroups) groups = s.nGroups;
       auto* g = static_cast<std::uint32_t*>(std::calloc(groups * 3 + 1, 4));
       if (!g) return 7002;
-      for (std::uint64_t k = 0; k < groups * 3; ++k) g[k] = be32(p + 16 + 4 * k);
+      for (std::uint64_t k = 0; k < groups * 3; ++k) g[k] = byteio::load_u32be(p + 16 + 4 * k);
       s.format = 12;
       s.nGroups = static_cast<std::uint32_t>(groups);
       s.data = g;
       s.count = static_cast<std::uint32_t>(groups * 3);
       continue;
     }
-    s.length = be16(p + 2);
-    s.language = be16(p + 4);
+    s.length = byteio::load_u16be(p + 2);
+    s.language = byteio::load_u16be(p + 4);
     std::uint32_t body = s.length < 6 ? 0 : s.length - 6;
     // Large format-4 subtables often carry a length cut to 16 bits: take what the table holds.
     if (format == 4 && room - 6 > body && (s.length == 0xFFFF || s.length < 6 + 2 * 4)) body = room - 6;
@@ -113,7 +109,7 @@ int read_cmap_table(const std::uint8_t* bytes, std::uint32_t length, CmapTable**
       const std::uint32_t nw = body / 2;
       auto* w = static_cast<std::uint16_t*>(std::calloc(nw + 1, 2));
       if (!w) return 7002;
-      for (std::uint32_t k = 0; k < nw; ++k) w[k] = be16(p + 6 + 2 * k);
+      for (std::uint32_t k = 0; k < nw; ++k) w[k] = byteio::load_u16be(p + 6 + 2 * k);
       s.data = w;
       s.count = nw;
     } else {

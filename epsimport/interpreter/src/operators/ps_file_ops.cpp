@@ -12,6 +12,7 @@
 #include "ps_file_services.h"
 #include "ps_gstate.h"
 #include "ps_op_util.h"
+#include "vm_memory.h"
 
 using namespace ps_ops;
 
@@ -99,7 +100,7 @@ bool PS_File_Writable(PS_Environment* env, const LIB_String& path) {
 }
 
 PS_Item* PS_Function_save(PS_Environment* env) {
-    std::cout << " $$$$  VM Save called " << std::endl;
+    if (VM_State.VM_Trace != 0) std::cout << " $$$$  VM Save called " << std::endl;
     PS_Item* save = PS_Create_GState_Item(env);
     if (save == nullptr) return PS_Raise_Error(env, "VMerror");
     PS_Copy_GState(env, env->PS_GState, save);
@@ -108,7 +109,7 @@ PS_Item* PS_Function_save(PS_Environment* env) {
 }
 
 PS_Item* PS_Function_restore(PS_Environment* env) {
-    std::cout << " $$$$  VM Restore called " << std::endl;
+    if (VM_State.VM_Trace != 0) std::cout << " $$$$  VM Restore called " << std::endl;
     if (PS_Item* error = PS_Check_Operand_Count(env, 1)) return error;
     PS_Item* save = PS_Pop_Oper_Stack(env);
     if (save == nullptr || save->type != PS_TYPE_SAVE || save->value.gstate == nullptr) {
