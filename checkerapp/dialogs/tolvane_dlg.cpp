@@ -202,6 +202,11 @@ int CTolvaneDlg::InitLoop() {
   const int status = CZVXBaseDlg::InitLoop();
   if (status != 0) return status;
   for (const std::string& line : OptionsInForce().Listing()) WriteMessage(CString(line), 1);
+  // Why a correcting run may count other findings than a check of the same fonts.
+  if (m_bCorrectingBatch)
+    WriteMessage("* corrections are made check after check: a later check sees the corrected outline, so its "
+                 "findings may differ from those of a check without correcting",
+                 1);
   return 0;
 }
 
@@ -224,7 +229,7 @@ int CTolvaneDlg::ProcessFile() {
                                                                                       : nullptr;
     if (why) {
       WriteTargetFault(m_strOutput, why);
-      return 999;
+      return kCopyFailed;
     }
   }
   const CString working = WorkingFile();

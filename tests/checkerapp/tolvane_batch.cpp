@@ -116,6 +116,7 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
     EXPECT_EQ(l[1], "Batch processing is being started.");
     EXPECT_EQ(l[2], "* BE tolerance values [metrics in em-square units]:");
     EXPECT_TRUE(Listed("- Extrem points (insert)"));
+    EXPECT_EQ(CountListed("* corrections are made check after check: "), 1) << "why the counts may differ from a check";
     EXPECT_TRUE(Listed("+ checking font file \"" + source + "/b.be\""));
     EXPECT_TRUE(Listed("  and writing corrections to \"" + target + "/b.be\""));
     EXPECT_EQ(CountListed("* em-square is 1000, metrics data refer to this value"), 3);
@@ -148,6 +149,7 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
     ASSERT_TRUE(Click(tolvane::IDC_CHECK));
     EXPECT_EQ(Findings(Listing()), std::vector<std::string>{});
     EXPECT_TRUE(Listed("+ checking font file \"" + target + "/a.be\" without correcting"));
+    EXPECT_EQ(CountListed("* corrections are made check after check: "), 0);
   });
   EXPECT_TRUE(Files(second).empty());
 }
