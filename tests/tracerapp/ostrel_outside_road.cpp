@@ -158,6 +158,25 @@ TEST_F(OstrelRoad, NothingIsTracedWhenNoScanCouldBeRead) {
   }
 }
 
+// A white page traces to an empty character: the EPS export writes no file for it, and the
+// box at the end names the EPS files as failed instead of telling of success.
+TEST_F(OstrelRoad, AWhitePageEndsWithoutASuccessMessage) {
+  CommandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; Image.new('1', (1200, 1200), 1)"
+                ".save(sys.argv[1], dpi=(600, 600), compression='raw')\" " + (dir / "white.tif"));
+  ASSERT_TRUE(fs::exists(dir / "white.tif"));
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "white.tif"}));
+  Sheet([&](COstrelApp&, ZQPPTiff& page) {
+    Check(page, {"QK Format", "EPS Format"});
+    Convert(page);
+  });
+  ASSERT_GE(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown.front().text, "QK->EPS: No Data have been converted !");
+  EXPECT_EQ(ui.shown.back().text.find("successfully"), std::string::npos) << ui.shown.back().text;
+  EXPECT_NE(ui.shown.back().text.find("Failed: EPS files white"), std::string::npos) << ui.shown.back().text;
+  EXPECT_FALSE(fs::exists(dir / "white.eps"));
+}
+
 // A step that fails is named in the box at the end, never "done successfully".
 TEST_F(OstrelRoad, ATruncatedScanOrAnEmptyFontIsNamedAsFailed) {
   {
