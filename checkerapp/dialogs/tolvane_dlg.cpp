@@ -16,6 +16,8 @@ IMPLEMENT_DYNAMIC(CTolvaneDlg, CZVXBaseDlg)
 using namespace tolvane;
 
 namespace {
+// Lines the result listing holds before it is cleared with the overflow note.
+constexpr int kListingLines = 2000000;
 constexpr const char* kTargetHeld = "cannot be written: another program holds it";
 }  // namespace
 
@@ -45,6 +47,9 @@ void CTolvaneDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTolvaneDlg::OnInitDialog() {
   CZVXBaseDlg::OnInitDialog();  // the dialog objects and the settings of the profile
+  // The result listing holds a whole batch of many fonts (a check of every glyph of forty
+  // fonts lists some 50,000 lines), not only the 32,767 of a plain list box.
+  if (CListBox* listing = m_pLogList ? m_pLogList->ListBox() : nullptr) listing->SetItemLimit(kListingLines);
   MapCommand(IDC_SOURCE_DIR, CBN_SELENDOK, [this] { OnSelendokComboSourceDir(); });
   MapNotify(IDC_SOURCE_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
   // A selection made with the keyboard (Ctrl+A, Shift+arrows) moves the target as a click does.

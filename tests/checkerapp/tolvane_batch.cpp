@@ -83,6 +83,23 @@ TEST_F(Batch, TheDialogAtStart) {
   });
 }
 
+// A listing of 45,000 lines (a check of every glyph of some forty fonts) stays whole in
+// the result list: no line is cleared away and no overflow note is written.
+TEST_F(Batch, TheResultListHoldsAListingOf45000Lines) {
+  Run([&](CTolvaneDlg& d) {
+    CLogList* log = d.m_pLogList.get();
+    ASSERT_NE(log, nullptr);
+    log->Begin();
+    for (int i = 0; i < 45000; ++i) log->Write(("Processing Character " + std::to_string(i)).c_str(), 1);
+    log->End();
+    const auto l = Listing();
+    ASSERT_EQ(l.size(), 45000u);
+    EXPECT_EQ(l.front(), "Processing Character 0");
+    EXPECT_EQ(l.back(), "Processing Character 44999");
+    EXPECT_EQ(CountListed("*** Result list box overflow!"), 0);
+  });
+}
+
 TEST_F(Batch, CommonEmSizeOfTheSelection) {
   const std::string a = BEFont("a.be"), b = BEFont("b.be");
   const std::string c = source + "/c.be";
