@@ -87,6 +87,30 @@ TEST_F(OstrelRoad, ThreeScansBecomeCharacters101To103OfOneFont) {
   EXPECT_EQ(ostrel_test::be_characters(dir / "termes.be"), (std::vector<int>{101, 102, 103}));
 }
 
+// The same seven scans traced again into their QK font: every character is replaced by
+// the same one, so the font takes no new space (it stays byte for byte as the first run
+// left it).
+TEST_F(OstrelRoad, TracingTheSameScansAgainTakesNoNewSpace) {
+  CommandOutput("/usr/bin/python3 " + kScript + " render " + dir.path() + " A B C D E F G");
+  std::string first;
+  for (int run = 0; run < 3; ++run) {
+    ScriptedUi ui;
+    std::vector<std::string> files;
+    for (const char* c : {"A", "B", "C", "D", "E", "F", "G"}) files.push_back(dir / (std::string(c) + ".tif"));
+    ui.fileAnswers.push_back(answer(files));
+    ui.fileAnswers.push_back(answer({dir / "seven"}));
+    Sheet([&](COstrelApp&, ZQPPTiff& page) {
+      Check(page, {"QK Format"});
+      Convert(page);
+    });
+    EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"})) << run;
+    const std::string qk = ReadWholeFile(dir / "seven.qk");
+    if (run == 0) first = qk;
+    EXPECT_EQ(qk.size(), first.size()) << run;
+    EXPECT_TRUE(qk == first) << run;
+  }
+}
+
 TEST_F(OstrelRoad, ThePreviewIsATiffThatTiffinfoReads) {
   ScriptedUi ui;
   ui.fileAnswers.push_back(answer({dir / "R.tif"}));
