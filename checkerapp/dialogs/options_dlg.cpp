@@ -97,7 +97,7 @@ DialogTemplate BuildTemplate(const OptionsDialogLayout& layout) {
       {IDCANCEL, "BUTTON", "Cancel", kTab, 7, 116, 75, 14},
       {IDC_OPTIONS_PICTURE, "STATIC", "", kVisible, 7, 303, 76, 15},
       {IDC_EM_LABEL, "STATIC", "em:", kVisible, 12, 18, 21, 8},
-      {IDC_EM_TEXT, "STATIC", "various", kVisible, 43, 18, 33, 8},
+      {IDC_EM_TEXT, "STATIC", "various", kVisible, 43, 18, 45, 8},
       {IDC_TOLERANCE_GROUP, "BUTTON", "Tolerance Parameters in em units", kGroupBox, 90, 7, 292, 74},
       {IDC_STEM_GROUP, "BUTTON", "Stem and Serif Parameters", kGroupBox, 90, 84, 292, 74},
       {IDC_CONTOUR_GROUP, "BUTTON", "Contour Parameters", kGroupBox, 90, 162, 292, 156},

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -6,11 +8,18 @@
 #include "splash_wnd.h"
 #include "string_table.h"
 #include "tolvane.h"
+#include "win_files.h"
 #include "zvx_archive.h"
 
 IMPLEMENT_DYNAMIC(CTolvaneDlg, CZVXBaseDlg)
 
 using namespace tolvane;
+
+namespace {
+// Lines the result listing holds before it is cleared with the overflow note.
+constexpr int kListingLines = 2000000;
+constexpr const char* kTargetHeld = "cannot be written: another program holds it";
+}  // namespace
 
 CTolvaneDlg::CTolvaneDlg(CWnd* parent) : CZVXBaseDlg(IDD_TOLVANE, parent) {
   m_nAboutMenuId = IDS_ABOUT_MENU;
@@ -38,6 +47,9 @@ void CTolvaneDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTolvaneDlg::OnInitDialog() {
   CZVXBaseDlg::OnInitDialog();  // the dialog objects and the settings of the profile
+  // The result listing holds a whole batch of many fonts (a check of every glyph of forty
+  // fonts lists some 50,000 lines), not only the 32,767 of a plain list box.
+  if (CListBox* listing = m_pLogList ? m_pLogList->ListBox() : nullptr) listing->SetItemLimit(kListingLines);
   MapCommand(IDC_SOURCE_DIR, CBN_SELENDOK, [this] { OnSelendokComboSourceDir(); });
   MapNotify(IDC_SOURCE_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
   // A selection made with the keyboard (Ctrl+A, Shift+arrows) moves the target as a click does.
@@ -195,6 +207,11 @@ int CTolvaneDlg::InitLoop() {
   const int status = CZVXBaseDlg::InitLoop();
   if (status != 0) return status;
   for (const std::string& line : OptionsInForce().Listing()) WriteMessage(CString(line), 1);
+  // Why a correcting run may count other findings than a check of the same fonts.
+  if (m_bCorrectingBatch)
+    WriteMessage("* corrections are made check after check: a later check sees the corrected outline, so its "
+                 "findings may differ from those of a check without correcting",
+                 1);
   return 0;
 }
 
@@ -208,6 +225,18 @@ void CTolvaneDlg::SetLogMessages() {
 int CTolvaneDlg::ProcessFile() {
   int result = 0;
   const int correct = m_bCorrectingBatch;
+  // A target that cannot be written is found before its font is checked.
+  if (correct) {
+    CString dir, title, ext;
+    DlgUtil::SplitPath(m_strOutput, dir, title, ext);
+    const char* why = HeldByWriter(m_strOutput)                                       ? kTargetHeld
+                      : !dir.IsEmpty() && ::access(dir.GetString(), W_OK | X_OK) != 0 ? TargetFault(ERROR_ACCESS_DENIED)
+                                                                                      : nullptr;
+    if (why) {
+      WriteTargetFault(m_strOutput, why);
+      return kCopyFailed;
+    }
+  }
   const CString working = WorkingFile();
   CheckFont(QKInForce(), m_strInput, working, m_strOutput, m_strLayoutFile, correct, &result);
   if (result != 0) {
@@ -215,6 +244,7 @@ int CTolvaneDlg::ProcessFile() {
   } else if (correct) {
     if (HeldByWriter(m_strOutput)) {
       WriteMessage(EntryText(kCopyFailedLine, working, m_strOutput), 1);
+      WriteTargetFault(m_strOutput, kTargetHeld);
       result = kCopyFailed;
     } else if (!CopyFileA(working, m_strOutput, FALSE)) {
       result = kCopyFailed;

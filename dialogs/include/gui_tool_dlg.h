@@ -134,6 +134,10 @@ class CGUIToolDlg : public CDialog {
   void PrepareTmpFiles();
   void ClearTmpFiles();
   int CopyFileA(const char* from, const char* to, int failIfExists);
+  // Why a target cannot be written, by the error of the failed write (nullptr: unknown).
+  static const char* TargetFault(DWORD error);
+  // The line that says why the target cannot be written (none without a reason).
+  void WriteTargetFault(const char* to, const char* why);
   // Copies a text file line by line with the system's line ends (LF); 0 on failure.
   int CopyTextFile(const char* from, const char* to);
 

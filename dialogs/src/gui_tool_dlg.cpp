@@ -1102,8 +1102,26 @@ void CGUIToolDlg::ClearTmpFiles() {
 int CGUIToolDlg::CopyFileA(const char* from, const char* to, int failIfExists) {
   // Written beside the target and renamed over it: a failed copy keeps the old file.
   if (from && to && ::CopyFile(from, to, failIfExists ? TRUE : FALSE)) return 1;
+  const DWORD error = GetLastError();
   WriteMessage(EntryText(kCopyFailedLine, from ? from : "", to ? to : ""), 1);
+  WriteTargetFault(to, TargetFault(error));
   return 0;
+}
+
+void CGUIToolDlg::WriteTargetFault(const char* to, const char* why) {
+  if (!why) return;
+  CString line;
+  line.Format("*** error: \"%s\" %s ***", to ? to : "", why);
+  WriteMessage(line, 1);
+}
+
+const char* CGUIToolDlg::TargetFault(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL: return "cannot be written: the disk is full";
+    case ERROR_ACCESS_DENIED: return "cannot be written: it or its folder is read-only";
+    case ERROR_PATH_NOT_FOUND: return "cannot be written: its folder does not exist";
+    default: return nullptr;
+  }
 }
 
 int CGUIToolDlg::CopyTextFile(const char* from, const char* to) {

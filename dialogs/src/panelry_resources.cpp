@@ -26,7 +26,7 @@ const std::vector<std::pair<UINT, std::string>>& PanelryStrings() {
       {13019, "*** conversion error: unknown ***"},
       {13023, "Sorry, you must enter a file name."},
       {13024, "*** sorry, conversion of unknown format not supported ***"},
-      {13025, "*** error: unable to copy file \"%1\" to \"%2 ***"},
+      {13025, "*** error: unable to copy file \"%1\" to \"%2\" ***"},
       {13026, "*** error: Macintosh Type 1 to intermediate PC Type 1 conversion failed ***"},
       {13027, "*** error reading Macintosh 'sfnt' resource ***"},
       {13028, "*** warning: unable to copy AFM file ***"},

@@ -83,6 +83,23 @@ TEST_F(Batch, TheDialogAtStart) {
   });
 }
 
+// A listing of 45,000 lines (a check of every glyph of some forty fonts) stays whole in
+// the result list: no line is cleared away and no overflow note is written.
+TEST_F(Batch, TheResultListHoldsAListingOf45000Lines) {
+  Run([&](CTolvaneDlg& d) {
+    CLogList* log = d.m_pLogList.get();
+    ASSERT_NE(log, nullptr);
+    log->Begin();
+    for (int i = 0; i < 45000; ++i) log->Write(("Processing Character " + std::to_string(i)).c_str(), 1);
+    log->End();
+    const auto l = Listing();
+    ASSERT_EQ(l.size(), 45000u);
+    EXPECT_EQ(l.front(), "Processing Character 0");
+    EXPECT_EQ(l.back(), "Processing Character 44999");
+    EXPECT_EQ(CountListed("*** Result list box overflow!"), 0);
+  });
+}
+
 TEST_F(Batch, CommonEmSizeOfTheSelection) {
   const std::string a = BEFont("a.be"), b = BEFont("b.be");
   const std::string c = source + "/c.be";
@@ -116,6 +133,7 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
     EXPECT_EQ(l[1], "Batch processing is being started.");
     EXPECT_EQ(l[2], "* BE tolerance values [metrics in em-square units]:");
     EXPECT_TRUE(Listed("- Extrem points (insert)"));
+    EXPECT_EQ(CountListed("* corrections are made check after check: "), 1) << "why the counts may differ from a check";
     EXPECT_TRUE(Listed("+ checking font file \"" + source + "/b.be\""));
     EXPECT_TRUE(Listed("  and writing corrections to \"" + target + "/b.be\""));
     EXPECT_EQ(CountListed("* em-square is 1000, metrics data refer to this value"), 3);
@@ -148,6 +166,7 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
     ASSERT_TRUE(Click(tolvane::IDC_CHECK));
     EXPECT_EQ(Findings(Listing()), std::vector<std::string>{});
     EXPECT_TRUE(Listed("+ checking font file \"" + target + "/a.be\" without correcting"));
+    EXPECT_EQ(CountListed("* corrections are made check after check: "), 0);
   });
   EXPECT_TRUE(Files(second).empty());
 }
@@ -325,7 +344,11 @@ TEST_F(Batch, ATargetThatCannotBeReplacedKeepsItsOldFont) {
     SelectSources();
     ASSERT_TRUE(Click(IDOK));
     if (!root) {
-      EXPECT_EQ(CountListed("*** error: unable to copy file "), 2);
+      // Found before the font is checked, with its cause.
+      for (const char* name : {"a.be", "b.be"})
+        EXPECT_TRUE(Listed("*** error: \"" + locked + "/" + name + "\" cannot be written: it or its folder is read-only ***"))
+            << name;
+      EXPECT_EQ(CountListed("* em-square is "), 0) << "no font checked for a target it cannot write";
       EXPECT_EQ(CountListed("*** error : processing failed ***"), 2);
     }
   });
@@ -341,7 +364,7 @@ TEST_F(Batch, ATargetThatCannotBeReplacedKeepsItsOldFont) {
     Folders(source, target);
     SelectSources();
     ASSERT_TRUE(Click(IDOK));
-    EXPECT_EQ(CountListed("*** error: unable to copy file "), 1);
+    EXPECT_TRUE(Listed("*** error: \"" + held + "\" cannot be written: another program holds it ***"));
   });
   ::close(fd);
   EXPECT_EQ(Bytes(held), "old");

@@ -68,6 +68,12 @@ TEST_F(OptionsDialog, TheEmSquareOfTheSelection) {
       bool busy = false;
       dialogs.answers.push_back([&](CDialog& o) {
         em = Text(o, tolvane::IDC_EM_TEXT);
+        // The whole value shows, in its bold font.
+        for (int id : {tolvane::IDC_EM_LABEL, tolvane::IDC_EM_TEXT}) {
+          QLabel* l = qobject_cast<QLabel*>(Control(o, id));
+          EXPECT_TRUE(l && l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width())
+              << (l ? l->text().toStdString() : "no label");
+        }
         busy = d.m_bBusy != 0 && !Enabled(tolvane::IDC_CHECK) && !Enabled(tolvane::IDC_OPTIONS);
         o.EndDialog(IDCANCEL);
       });
@@ -215,6 +221,12 @@ TEST_F(OptionsDialog, ColoursFontsAndScreenshots) {
           EXPECT_TRUE(w->rect().contains(b->geometry())) << b->text().toStdString();
         }
         EXPECT_EQ(boxes, 23) << "twenty contour checks and the three stem and serif switches";
+        // So does every label and radio button, in the dialog's own font.
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (!l->wordWrap() && !l->text().isEmpty())
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+        for (QRadioButton* b : w->findChildren<QRadioButton*>())
+          EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
         const std::string shot = std::string(KORRIN_BINARY_DIR) + (format ? "/tolvane_qk_options.png" : "/tolvane_be_options.png");
         EXPECT_TRUE(platform::SaveWindowImage(o.m_hWnd, shot.c_str())) << shot;
         o.OnCancel();

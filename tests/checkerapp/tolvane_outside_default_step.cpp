@@ -13,6 +13,11 @@
 #include "kfm_info.h"
 #include "run_command.h"
 #include "tolvane_fixture.h"
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "../tracerapp/ostrel_fonts.h"
 
 namespace {
 using namespace tolvane_test;
@@ -33,6 +38,8 @@ void RegisterStepTool() {
          {IDOK, "BUTTON", "Start", V | BS_DEFPUSHBUTTON, 290, 280, 50, 14},
          {IDCANCEL, "BUTTON", "Close", V, 345, 280, 50, 14}}}});
 }
+
+const std::string kSenses = std::string(KORRIN_SOURCE_DIR) + "/tests/checkerapp/contour_senses.py";
 
 // A tool on the base that keeps the base's per-file step; its sources are a collection
 // of paths, its output the folder of its target selector.
@@ -315,4 +322,43 @@ TEST_F(DefaultStep, TheCheckOnlyGuardFailsTheFile) {
   EXPECT_EQ(QKCharacterCount(out + "/a.qk"), 1);
 }
 
+}  // namespace
+
+namespace {
+// Latin Modern Roman draws the separate pieces of some glyphs clockwise, against their
+// other outer contours (the grave of Brevegrave and circumflexgrave, the two rings of
+// discount; fontTools reads them so): the imports turn them, so that every contour of
+// those glyphs in the BE and QK fonts turns as an outer contour does, and the check of
+// the sense of rotation rightly finds nothing there.
+TEST_F(DefaultStep, TheImportsTurnPiecesTheSourceDrawsTheWrongWay) {
+  const std::vector<std::string> names = {"Brevegrave", "circumflexgrave", "discount"};
+  std::string list;
+  for (const std::string& n : names) list += " " + n;
+  std::string out;
+  ASSERT_EQ(run_command("/usr/bin/python3 " + kSenses + " " + kLmr10 + list, &out), 0) << out;
+  std::istringstream source(out);
+  std::map<std::string, std::string> drawn;
+  for (std::string n, s; source >> n >> s;) drawn[n] = s;
+  EXPECT_EQ(drawn["Brevegrave"], "+-");
+  EXPECT_EQ(drawn["circumflexgrave"], "+-");
+  EXPECT_EQ(drawn["discount"], "+--");
+  for (int target : {0, 1}) {
+    SCOPED_TRACE(target ? "QK" : "BE");
+    const std::string dir = tmp.Mkdir(target ? "senses_qk" : "senses_be");
+    auto t = Make(target, dir);
+    t->m_pInput->OnButtonAddFile(kLmr10, 1);
+    t->Import();
+    const std::string font = dir + (target ? "/lmr10.qk" : "/lmr10.be"), log = t->LogText();
+    for (const std::string& n : names) {
+      // These glyphs have no place in the layout table: the listing gives their numbers.
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(log, m, std::regex("([0-9]+) \\(" + n + "\\)"))) << n;
+      QKFontHeader header{};
+      const auto areas = ostrel_test::contour_areas(font, target == 1, std::stoi(m[1]), &header);
+      std::string turned;
+      for (double a : areas) turned += a > 0 ? '+' : '-';
+      EXPECT_EQ(turned, std::string(drawn[n].size(), '+')) << n;
+    }
+  }
+}
 }  // namespace

@@ -152,7 +152,7 @@ TEST(FormatConverter, FileCopies) {
   EXPECT_EQ(GetLastError(), 1u);
   EXPECT_EQ(ReadAll(existing), "old");
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"*** error: unable to copy file \"" + src + "\" to \"" + existing +
-                                                   " ***"}));
+                                                   "\" ***"}));
   EXPECT_NE(c.CopyFileA(src.c_str(), existing.c_str(), 0), 0);
   EXPECT_EQ(ReadAll(existing), ReadAll(src));
   EXPECT_NE(c.CopyFileA(src.c_str(), (tmp / "fresh.bin").c_str(), 1), 0);

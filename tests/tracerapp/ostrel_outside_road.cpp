@@ -87,6 +87,30 @@ TEST_F(OstrelRoad, ThreeScansBecomeCharacters101To103OfOneFont) {
   EXPECT_EQ(ostrel_test::be_characters(dir / "termes.be"), (std::vector<int>{101, 102, 103}));
 }
 
+// The same seven scans traced again into their QK font: every character is replaced by
+// the same one, so the font takes no new space (it stays byte for byte as the first run
+// left it).
+TEST_F(OstrelRoad, TracingTheSameScansAgainTakesNoNewSpace) {
+  CommandOutput("/usr/bin/python3 " + kScript + " render " + dir.path() + " A B C D E F G");
+  std::string first;
+  for (int run = 0; run < 3; ++run) {
+    ScriptedUi ui;
+    std::vector<std::string> files;
+    for (const char* c : {"A", "B", "C", "D", "E", "F", "G"}) files.push_back(dir / (std::string(c) + ".tif"));
+    ui.fileAnswers.push_back(answer(files));
+    ui.fileAnswers.push_back(answer({dir / "seven"}));
+    Sheet([&](COstrelApp&, ZQPPTiff& page) {
+      Check(page, {"QK Format"});
+      Convert(page);
+    });
+    EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"})) << run;
+    const std::string qk = ReadWholeFile(dir / "seven.qk");
+    if (run == 0) first = qk;
+    EXPECT_EQ(qk.size(), first.size()) << run;
+    EXPECT_TRUE(qk == first) << run;
+  }
+}
+
 TEST_F(OstrelRoad, ThePreviewIsATiffThatTiffinfoReads) {
   ScriptedUi ui;
   ui.fileAnswers.push_back(answer({dir / "R.tif"}));
@@ -156,6 +180,25 @@ TEST_F(OstrelRoad, NothingIsTracedWhenNoScanCouldBeRead) {
     EXPECT_NE(ui.shown.back().text.find("Failed: " + name + ".tif"), std::string::npos) << ui.shown.back().text;
     for (const char* ext : {".sc", ".qk", ".be"}) EXPECT_FALSE(fs::exists(dir / (name + ext))) << name << ext;
   }
+}
+
+// A white page traces to an empty character: the EPS export writes no file for it, and the
+// box at the end names the EPS files as failed instead of telling of success.
+TEST_F(OstrelRoad, AWhitePageEndsWithoutASuccessMessage) {
+  CommandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; Image.new('1', (1200, 1200), 1)"
+                ".save(sys.argv[1], dpi=(600, 600), compression='raw')\" " + (dir / "white.tif"));
+  ASSERT_TRUE(fs::exists(dir / "white.tif"));
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "white.tif"}));
+  Sheet([&](COstrelApp&, ZQPPTiff& page) {
+    Check(page, {"QK Format", "EPS Format"});
+    Convert(page);
+  });
+  ASSERT_GE(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown.front().text, "QK->EPS: No Data have been converted !");
+  EXPECT_EQ(ui.shown.back().text.find("successfully"), std::string::npos) << ui.shown.back().text;
+  EXPECT_NE(ui.shown.back().text.find("Failed: EPS files white"), std::string::npos) << ui.shown.back().text;
+  EXPECT_FALSE(fs::exists(dir / "white.eps"));
 }
 
 // A step that fails is named in the box at the end, never "done successfully".

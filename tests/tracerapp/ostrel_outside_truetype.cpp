@@ -103,6 +103,45 @@ TEST_F(OstrelTrueType, TracedTermesBecomesATrueTypeFontThatDrawsLikeTermes) {
   EXPECT_EQ(pclt, "False");
 }
 
+// Seven traced characters give a font of those seven glyphs and the few a TrueType font
+// needs before them, each named once in post (fontTools reads the glyph order, the
+// contours of every glyph, the post names and the character map).
+TEST_F(OstrelTrueType, SevenTracedCharactersGiveSevenGlyphsAndTheNeededOnes) {
+  std::vector<Glyph> gs;
+  for (int i = 0; i < 7; ++i) gs.push_back({std::string(1, char('A' + i)), 101 + i, 'A' + i});
+  Scan(gs);
+  const std::string ttf = TracedTrueType();
+  ASSERT_FALSE(ttf.empty());
+  const std::string py =
+      "from fontTools.ttLib import TTFont; f = TTFont('" + ttf +
+      "'); g = f['glyf']; order = f.getGlyphOrder(); names = f['post'].extraNames; "
+      "print(len(order)); print(' '.join(order)); "
+      "print(' '.join(n for n in order if g[n].numberOfContours != 0)); "
+      "print(len(set(order)) == len(order)); print(f['post'].formatType); "
+      "cmap = f.getBestCmap(); print(' '.join(cmap[c] for c in range(65, 72) if c in cmap))";
+  std::istringstream info(CommandOutput("/usr/bin/python3 -c \"" + py + "\""));
+  std::string count, order, drawn, unique, format, mapped;
+  for (std::string* line : {&count, &order, &drawn, &unique, &format, &mapped}) std::getline(info, *line);
+  std::istringstream names(order);
+  std::vector<std::string> glyphNames;
+  for (std::string n; names >> n;) glyphNames.push_back(n);
+  ASSERT_GE(glyphNames.size(), 8u) << order;
+  EXPECT_EQ(glyphNames.front(), ".notdef") << order;
+  // Beside the seven, only the glyphs every TrueType font carries.
+  const std::set<std::string> needed = {".notdef", ".null", "nonmarkingreturn", "space"};
+  int traced = 0;
+  for (const std::string& n : glyphNames) {
+    if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'G') ++traced;
+    else EXPECT_EQ(needed.count(n), 1u) << n << " in " << order;
+  }
+  EXPECT_EQ(traced, 7) << order;
+  EXPECT_EQ(drawn, ".notdef A B C D E F G") << order;
+  // fontTools gives a name that post holds twice a "#1" of its own: the needed set has none.
+  EXPECT_EQ(unique, "True") << order;
+  EXPECT_EQ(format, "2.0");
+  EXPECT_EQ(mapped, "A B C D E F G");
+}
+
 // A QK font without characters, as the record engine makes a new one.
 void write_empty_qk(const std::string& path) {
   KorrinFileAccessParam out;

@@ -2,6 +2,8 @@
 // the mode's groups, the track bars, the run settings, and "convert.par" after Exit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +68,28 @@ struct OstrelSettings : ::testing::Test {
   MEParameter current;
   ostrel::RunSettings settings;
 };
+
+// Every label, check box and radio button of the page shows its whole text in the
+// default font.
+TEST_F(OstrelSettings, EveryLabelShowsItsWholeText) {
+  Run([&](COstrelApp&, SCtoQK& page) {
+    QWidget* w = Widget(page);
+    int seen = 0;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+      if (l->wordWrap() || l->text().isEmpty()) continue;
+      ++seen;
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+    }
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+      if (!b->inherits("QCheckBox") && !b->inherits("QRadioButton")) continue;
+      ++seen;
+      EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    }
+    EXPECT_GE(seen, 30);
+    const std::string shot = std::string(KORRIN_BINARY_DIR) + "/ostrel_settings_page.png";
+    EXPECT_TRUE(reinterpret_cast<QWidget*>(page.GetParent()->m_hWnd)->grab().save(QString::fromStdString(shot)));
+  });
+}
 
 TEST_F(OstrelSettings, TheSheetAndThePageAsTheyOpen) {
   write_sets({named("Fine", 1, 10), named("Automatic", 2, 20)});

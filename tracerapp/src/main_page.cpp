@@ -288,7 +288,9 @@ void ZQPPTiff::OnConvert() {
     const int status =
         traced ? ConvertQKtoEPS(qkPath, base, epsBlock, epsSelection, epsOneFile, epsFirst, epsLast, epsOverwrite, areas)
                : -1;
-    (status == 0 ? made : failed).push_back(AfxLoadString(IDS_EPS_FILES) + " " + file_name(base));
+    // A character whose file failed was told by its own box; the export's status stays 0.
+    const bool ok = status == 0 && Ustral_FilesNotWritten() == 0;
+    (ok ? made : failed).push_back(AfxLoadString(IDS_EPS_FILES) + " " + file_name(base));
   }
   if (be) {
     const std::string bePath = base + ".be";

@@ -55,6 +55,10 @@ void qktoeps_interface(const char* qk_path, int selection, int one_file, int fir
                        void* w6, void* w7, void* w8, void* w9, void* w60, int point_model,
                        int* status);
 
+// The EPS files of the driver's last run that could not be written, each already told by
+// its message box (the driver's status stays 0 for them).
+int Ustral_FilesNotWritten();
+
 // One EPS file of the character the driver has prepared in the internal character.
 // 0, or the opening status (20 exists, 1 not created, 4 no memory).
 int Ustral_Convert_ZQ(const float* params, std::string eps_path, int overwrite,

@@ -159,8 +159,9 @@ void add_character(bool first, const float* h, const std::int16_t* area, const f
   for (int i = 0; i < n; ++i) g.points.push_back({x[i], y[i], kinds[i]});
 }
 
-// Writes the file for the character in the internal record, the EPS file already open.
-void per_file_core(const float* params, int point_model) {
+// Writes the file for the character in the internal record, the EPS file already open;
+// the status, already told.
+short per_file_core(const float* params, int point_model) {
   short status = 0;
   double llx = 0, lly = 0, urx = 0, ury = 0;
   const int transparent = static_cast<int>(params[6]);
@@ -188,6 +189,7 @@ void per_file_core(const float* params, int point_model) {
     case 135: show(13); break;
     default: show(14); break;
   }
+  return status;
 }
 
 int open_file(const std::string& path, int overwrite) {
@@ -204,6 +206,8 @@ int open_file(const std::string& path, int overwrite) {
 
 QKInternalChar& UstralInternalChar() { return state.glyph; }
 
+int Ustral_FilesNotWritten() { return state.files_not_written; }
+
 int Ustral_Convert_ZQ(const float* params, std::string eps_path, int overwrite,
                       std::string raster_table, std::string color_table, float*, float*,
                       short*, void*, void*, void*, void*, void*, void*, void*, void*, void*,
@@ -213,11 +217,14 @@ int Ustral_Convert_ZQ(const float* params, std::string eps_path, int overwrite,
   if (!params) return 1;
   set_options(params);
   const int s = open_file(eps_path, overwrite);
-  if (s != 0) return s;
+  if (s != 0) {
+    ++state.files_not_written;
+    return s;
+  }
   apply_rules(params);
   SetUstralTablePaths(raster_table, color_table);
   LoadColorTables();
-  per_file_core(params, point_model);
+  if (per_file_core(params, point_model) != 0) ++state.files_not_written;
   state.glyph = QKInternalChar();
   return 0;
 }
@@ -256,6 +263,7 @@ void qktoeps_interface(const char* qk_path, int selection, int one_file, int fir
   AFX_MANAGE_STATE(&module_state());
   ErrorStructureScope errors(state.errors);
   int status = 0;
+  state.files_not_written = 0;
   const std::string raster_path = table_path("Raster.Tab");
   const std::string color_path = table_path("RasterColor.Tab");
   std::vector<std::int16_t> area(kAreaWords, 0);

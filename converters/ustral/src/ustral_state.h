@@ -46,6 +46,7 @@ struct State {
   ErrorStructure errors;
   int highest_level = 0;      // one-file mode: the highest nesting level collected
   double body_scale = 1.0;    // the size limit's factor applied to the points
+  int files_not_written = 0;  // the driver's current run: EPS files that failed (each told)
 };
 extern State state;
 
