@@ -316,7 +316,8 @@ TEST(StemCheckUnpairedSerifs, StemsListedAndOneLineWhy) {
 INSTANTIATE_TEST_SUITE_P(Fonts, StraightStems,
                          ::testing::Values(StemFontCase{LM_DIR "lmr10.pfb", "lmr10"},
                                            StemFontCase{GYRE_DIR "texgyretermes-regular.otf", "termes"},
-                                           StemFontCase{GYRE_DIR "texgyrepagella-regular.otf", "pagella"}),
+                                           StemFontCase{GYRE_DIR "texgyrepagella-regular.otf", "pagella"},
+                                           StemFontCase{GYRE_DIR "texgyreschola-regular.otf", "schola"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
