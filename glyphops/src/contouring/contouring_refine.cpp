@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -409,8 +411,51 @@ struct SplitWork {
   std::vector<Box> outer, boxes, sorted;
   std::vector<Arc> arcs;
   std::vector<char> curved, made;
-  std::vector<std::pair<double, int>> order;
+  std::vector<std::pair<double, int>> order, spare;
+  std::vector<std::uint64_t> keys, spare_keys;
 };
+
+// Sorts the (value, element) pairs, given in rising element order with finite values, as
+// std::sort orders them: by value, equal values by element. A stable radix sort on the
+// bits of the values (turned so that their order as unsigned numbers is their order as
+// numbers, both zeros as one): a contour split many times sorts its elements once a split.
+void sort_by_value(std::vector<std::pair<double, int>>& order, SplitWork& w) {
+  const std::size_t n = order.size();
+  if (n < 64) {
+    std::sort(order.begin(), order.end());
+    return;
+  }
+  w.keys.resize(n);
+  w.spare_keys.resize(n);
+  w.spare.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = order[i].first + 0.0;  // -0 as +0
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    w.keys[i] = (b >> 63) != 0 ? ~b : b | (std::uint64_t(1) << 63);
+  }
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t(1) << kBits;
+  std::array<std::size_t, kBuckets> count;
+  for (int shift = 0; shift < 64; shift += kBits) {
+    count.fill(0);
+    for (std::size_t i = 0; i < n; ++i) ++count[(w.keys[i] >> shift) & (kBuckets - 1)];
+    if (count[(w.keys[0] >> shift) & (kBuckets - 1)] == n) continue;  // one digit for all
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t to = count[(w.keys[i] >> shift) & (kBuckets - 1)]++;
+      w.spare_keys[to] = w.keys[i];
+      w.spare[to] = order[i];
+    }
+    w.keys.swap(w.spare_keys);
+    order.swap(w.spare);
+  }
+}
 
 double signed_area(const Piece& p) {
   double s = 0;
@@ -515,7 +560,10 @@ bool split_at_crossing_(const Piece& p, bool straight, bool after_split, Piece& 
   // order among equal box starts change what is found.
   w.order.resize(static_cast<std::size_t>(m));
   for (int e = 1; e <= m; ++e) w.order[std::size_t(e - 1)] = {w.outer[e].x0, e};
-  std::sort(w.order.begin(), w.order.end());
+  bool ordered = true;
+  for (int e = 1; e <= m && ordered; ++e) ordered = std::isfinite(w.outer[e].x0);
+  if (ordered) sort_by_value(w.order, w);
+  else std::sort(w.order.begin(), w.order.end());
   const std::size_t count = w.order.size();
   w.sorted.resize(count);
   for (std::size_t o = 0; o < count; ++o) w.sorted[o] = w.outer[std::size_t(w.order[o].second)];
