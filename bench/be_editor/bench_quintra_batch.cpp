@@ -55,10 +55,10 @@ Setup& Shared() {
 
 using bench_quintra::AdminProgram;
 
-void BM_BatchImproverHerosAllChecks(benchmark::State& state) {
-  Setup& s = Shared();
+// Batch>Improver with every check on over the font.
+void Improver_All_Checks(benchmark::State& state, const std::string& font) {
   AdminProgram p;
-  auto* f = dynamic_cast<quintra::FontAdminFrm*>(p.Open(s.heros));
+  auto* f = dynamic_cast<quintra::FontAdminFrm*>(p.Open(font));
   if (!f) return state.SkipWithError("no window");
   state.counters["characters"] = static_cast<double>(f->BatchCharacters().size());
   platform::SetModalDialogHook([](CDialog& d) {
@@ -67,20 +67,11 @@ void BM_BatchImproverHerosAllChecks(benchmark::State& state) {
   });
   for (auto _ : state) f->OnBatchImprover();
 }
+
+void BM_BatchImproverHerosAllChecks(benchmark::State& state) { Improver_All_Checks(state, Shared().heros); }
 BENCHMARK(BM_BatchImproverHerosAllChecks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_BatchImproverDejaVuAllChecks(benchmark::State& state) {
-  Setup& s = Shared();
-  AdminProgram p;
-  auto* f = dynamic_cast<quintra::FontAdminFrm*>(p.Open(s.dejavu));
-  if (!f) return state.SkipWithError("no window");
-  state.counters["characters"] = static_cast<double>(f->BatchCharacters().size());
-  platform::SetModalDialogHook([](CDialog& d) {
-    for (int id : quintra::CImproveFunctionDlg::kBeCheckIds) d.CheckDlgButton(id, 1);
-    d.OnOK();
-  });
-  for (auto _ : state) f->OnBatchImprover();
-}
+void BM_BatchImproverDejaVuAllChecks(benchmark::State& state) { Improver_All_Checks(state, Shared().dejavu); }
 BENCHMARK(BM_BatchImproverDejaVuAllChecks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BatchScaleOf5000(benchmark::State& state) {

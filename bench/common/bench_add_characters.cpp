@@ -18,6 +18,7 @@
 #include "file_access.h"
 #include "kerbol.h"
 #include "lodrix.h"
+#include "qk_new_font.h"
 #include "real_glyphs.h"
 #include "save_journal.h"
 
@@ -59,10 +60,7 @@ void Add_Then_Save(benchmark::State& state, bool be) {
     std::filesystem::remove(path);
     std::filesystem::remove(save_journal::path_of(path));
     KorrinFileAccessParam p;
-    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
-    p.m_nCommandCode = 1;
-    p.m_nUnit = 20;
-    p.AllocIOBuffer();
+    qk_new_font::Prepare(p, path);
     QKFontHeader h{};
     const auto start = std::chrono::steady_clock::now();
     if (be) Kerbol_OpenFont(&p, &h);

@@ -22,6 +22,7 @@
 #include "corvex_contouring.h"
 #include "glyph_header.h"
 #include "heptal.h"
+#include "median_seconds.h"
 #include "real_glyphs.h"
 #ifdef KORRIN_HAVE_CLIPPER
 #include <polyclipping/clipper.hpp>
@@ -162,18 +163,6 @@ real_glyphs::Glyph concentric(int n) {
   return g;
 }
 
-// The median of a few runs of f, in seconds.
-double median_seconds(const std::function<void()>& f, int runs) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 #ifdef KORRIN_HAVE_CLIPPER
 ClipperLib::Paths drawn(const real_glyphs::Glyph& g);
 void offset(const ClipperLib::Paths& in, double delta);
@@ -187,12 +176,12 @@ void offset_beside_clipper(benchmark::State& state, const real_glyphs::Glyph& g,
     for (int i = 0; i < times; ++i) contour(g, p);
   };
   for (auto _ : state) ours();
-  const double own = median_seconds(ours, 3);
+  const double own = Bench_Median_Seconds(ours, 3);
   state.counters["points"] = double(g.n());
   state.counters["status"] = contour(g, p);
 #ifdef KORRIN_HAVE_CLIPPER
   const auto in = drawn(g);
-  const double clipper = median_seconds([&] {
+  const double clipper = Bench_Median_Seconds([&] {
     for (int i = 0; i < times; ++i) offset(in, 20.0);
   }, 3);
   state.counters["clipper_ms"] = clipper * 1000;

@@ -18,6 +18,7 @@
 #include "clipper_reference.h"
 #include "hidden_line.h"
 #include "hidden_line_shapes.h"
+#include "median_seconds.h"
 #include "real_glyphs.h"
 
 namespace {
@@ -112,6 +113,23 @@ QkPoints wavy_contour(int n, double dx, int kind = 14) {
 }
 double wavy_shift(int n) { return 0.2 * wavy_radius(n); }
 
+// The stepwise union of two glyphs: the points out, or -1 when it failed.
+int stepwise_union(const QkPoints& a, const QkPoints& b, std::vector<std::int16_t>& k, std::vector<float>& x,
+                   std::vector<float>& y, std::vector<float>& w) {
+  float header[17] = {};
+  int st = 0;
+  for (int step = 1; step <= 3; ++step) {
+    if (step < 3) {
+      const QkPoints& q = step == 1 ? a : b;
+      for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+      header[7] = float(q.size());
+    }
+    lghl_(2, step, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+    if (st != 0) return -1;
+  }
+  return int(header[7]);
+}
+
 // Stepwise union of the ring with its copy moved by (0.2 R, 0.06 R). A curve point loads
 // as two arcs, so 5000 curve points a ring take 20000 segment points.
 void union_with_moved_copy(benchmark::State& state, int kind) {
@@ -120,21 +138,8 @@ void union_with_moved_copy(benchmark::State& state, int kind) {
   const int cap = 4 * n + 10001;
   std::vector<std::int16_t> k(cap);
   std::vector<float> x(cap), y(cap), w(cap);
-  int out = 0, st = 0;
-  for (auto _ : state) {
-    float header[17] = {};
-    for (int step = 1; step <= 3; ++step) {
-      if (step < 3) {
-        const QkPoints& q = step == 1 ? a : b;
-        for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
-        header[7] = float(q.size());
-      }
-      lghl_(2, step, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
-      if (st != 0) break;
-    }
-    out = st == 0 ? int(header[7]) : -1;
-    benchmark::DoNotOptimize(out);
-  }
+  int out = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(out = stepwise_union(a, b, k, x, y, w));
   if (out < 0) { state.SkipWithError("the union failed"); return; }
   state.counters["points_out"] = out;
   QkPoints r;
@@ -251,34 +256,6 @@ QkPoints concentric_glyph(int n, double dx) {
   return q;
 }
 
-// The stepwise union of two glyphs: the points out, or -1 when it failed.
-int stepwise_union(const QkPoints& a, const QkPoints& b, std::vector<std::int16_t>& k, std::vector<float>& x,
-                   std::vector<float>& y, std::vector<float>& w) {
-  float header[17] = {};
-  int st = 0;
-  for (int step = 1; step <= 3; ++step) {
-    if (step < 3) {
-      const QkPoints& q = step == 1 ? a : b;
-      for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
-      header[7] = float(q.size());
-    }
-    lghl_(2, step, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
-    if (st != 0) return -1;
-  }
-  return int(header[7]);
-}
-
-double median_seconds(const std::function<void()>& f, int runs) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 void BM_HiddenLineUnionConcentricGlyph(benchmark::State& state) {
   const int n = int(state.range(0));
   const QkPoints a = concentric_glyph(n, 0), b = concentric_glyph(n, wavy_shift(n));
@@ -289,7 +266,7 @@ void BM_HiddenLineUnionConcentricGlyph(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(out = stepwise_union(a, b, k, x, y, w));
   if (out < 0) { state.SkipWithError("the union failed"); return; }
   state.counters["points_out"] = out;
-  const double own = median_seconds([&] { stepwise_union(a, b, k, x, y, w); }, 5);
+  const double own = Bench_Median_Seconds([&] { stepwise_union(a, b, k, x, y, w); }, 5);
 #ifdef KORRIN_HAVE_CLIPPER
   // The same glyphs flattened to a chord error of 0.5 units.
   auto flat = [n](double dx) {
@@ -302,7 +279,7 @@ void BM_HiddenLineUnionConcentricGlyph(benchmark::State& state) {
     return p;
   };
   const ClipperLib::Paths ca = flat(0), cb = flat(wavy_shift(n));
-  const double clipper = median_seconds([&] {
+  const double clipper = Bench_Median_Seconds([&] {
     ClipperLib::Clipper c;
     c.AddPaths(ca, ClipperLib::ptSubject, true);
     c.AddPaths(cb, ClipperLib::ptClip, true);

@@ -14,12 +14,18 @@
 
 namespace qk_new_font {
 
-inline bool Write(const std::string& path, int body, int distance, const std::vector<std::pair<int, QKCharData*>>& chars) {
-  KorrinFileAccessParam p;
+// An access record for the font at path, opened for update on unit 20, its buffer
+// allocated.
+inline void Prepare(KorrinFileAccessParam& p, const std::string& path) {
   std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
   p.m_nCommandCode = 1;
   p.m_nUnit = 20;
   p.AllocIOBuffer();
+}
+
+inline bool Write(const std::string& path, int body, int distance, const std::vector<std::pair<int, QKCharData*>>& chars) {
+  KorrinFileAccessParam p;
+  Prepare(p, path);
   QKFontHeader h{};
   Lodrix_OpenFont(&p, &h);
   if (p.m_nStatus != 0) return false;

@@ -640,6 +640,9 @@ struct Call {
   // Appends the entry after the end of data and points the index at it.
   int append(int stored, float* header, const i16* contour, i64 contour_length,
              const i16* points, i64 point_length, i64 n, bool is_new) {
+    // A new number that the index (matching the words) does not hold is added without a
+    // search of the entries: adding characters one by one stays linear.
+    const bool absent = is_new && u.index.current(buffer, lay) && u.index.find(stored) < 0;
     i64 pos = lay.end + 1;
     if (in_memory() && pos - 1 + n > length) {
       i64 lowest = 0, highest = 0;
@@ -690,7 +693,7 @@ struct Call {
         held = false;
     }
     const int before = lay.entries;
-    const int status = set_or_add(buffer, lay, stored, pos);
+    const int status = set_or_add(buffer, lay, stored, pos, absent);
     if (status != kOk) {
       u.index.valid = false;
       return status;

@@ -154,9 +154,9 @@ int next_in_file(const i16* hdr, const Layout& lay, i64 pos) {
   return best;
 }
 
-int set_or_add(i16* hdr, Layout& lay, int stored, i64 pos) {
+int set_or_add(i16* hdr, Layout& lay, int stored, i64 pos, bool absent) {
   if (pos < 1 || record_of(pos) > kMaxRecord) return kFull;
-  const int k = find_entry(hdr, lay, stored);
+  const int k = absent ? -1 : find_entry(hdr, lay, stored);
   if (k >= 0) {
     hdr[lay.first_entry + 3 * k + 1] = static_cast<i16>(record_of(pos));
     hdr[lay.first_entry + 3 * k + 2] = static_cast<i16>(word_of(pos));

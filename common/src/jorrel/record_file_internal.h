@@ -80,7 +80,9 @@ int next_number(const i16* hdr, const Layout& lay, int stored);
 int previous_number(const i16* hdr, const Layout& lay, int stored);
 int first_in_file(const i16* hdr, const Layout& lay);
 int next_in_file(const i16* hdr, const Layout& lay, i64 pos);
-int set_or_add(i16* hdr, Layout& lay, int stored, i64 pos);
+// Points the entry of that number at pos, or adds one; absent: the caller knows there is
+// none (its look-up of the index said so), and the entries are not searched.
+int set_or_add(i16* hdr, Layout& lay, int stored, i64 pos, bool absent = false);
 // Removes an entry; `was_last` tells whether it ended the data (the end then moved).
 int delete_entry(i16* hdr, Layout& lay, int stored, bool& was_last);
 int shift_entries(i16* hdr, Layout& lay, i64 shift);

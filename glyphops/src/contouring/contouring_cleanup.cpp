@@ -253,10 +253,13 @@ void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float&
     std::vector<int> keep;
     for (int i = f; i < e; ++i) keep.push_back(i);
     const bool closed = e - f > 3 && x[e - 1] == x[f] && y[e - 1] == y[f];
+    // A point dropped changes only the tests of its neighbours: the walk goes on from the
+    // point before it (the points before that passed and stay as they were).
+    int from = 1;
     for (bool changed = closed; changed;) {
       changed = false;
       const int m = int(keep.size()) - 1;  // without the closing point
-      for (int j = 1; j < m && m > 4; ++j) {
+      for (int j = from; j < m && m > 4; ++j) {
         const int a = keep[std::size_t(j - 1)], p = keep[std::size_t(j)],
                   b = keep[std::size_t(j + 1)];
         const double ax = x[p] - x[a], ay = y[p] - y[a], bx = x[b] - x[p], by = y[b] - y[p];
@@ -268,6 +271,7 @@ void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float&
         const bool spur = la > 0 && x[a] == x[b] && y[a] == y[b];
         if (repeat || reversal || spur) {
           keep.erase(keep.begin() + j);
+          from = std::max(1, j - 1);
           changed = true;
           break;
         }
@@ -280,6 +284,7 @@ void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float&
           keep.erase(keep.begin());
           kinds[keep.front()] = 12;
           kinds[keep.back()] = 13;
+          from = 1;
           changed = true;
         }
       }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -409,8 +411,53 @@ struct SplitWork {
   std::vector<Box> outer, boxes, sorted;
   std::vector<Arc> arcs;
   std::vector<char> curved, made;
-  std::vector<std::pair<double, int>> order;
+  std::vector<std::pair<double, int>> order, spare;
+  std::vector<std::uint64_t> keys, spare_keys;
+  std::vector<int> grid_start, grid_filed, grid_fill, grid_large;
+  std::vector<char> grid_small;
 };
+
+// Sorts the (value, element) pairs, given in rising element order with finite values, as
+// std::sort orders them: by value, equal values by element. A stable radix sort on the
+// bits of the values (turned so that their order as unsigned numbers is their order as
+// numbers, both zeros as one): a contour split many times sorts its elements once a split.
+void sort_by_value(std::vector<std::pair<double, int>>& order, SplitWork& w) {
+  const std::size_t n = order.size();
+  if (n < 64) {
+    std::sort(order.begin(), order.end());
+    return;
+  }
+  w.keys.resize(n);
+  w.spare_keys.resize(n);
+  w.spare.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = order[i].first + 0.0;  // -0 as +0
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    w.keys[i] = (b >> 63) != 0 ? ~b : b | (std::uint64_t(1) << 63);
+  }
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t(1) << kBits;
+  std::array<std::size_t, kBuckets> count;
+  for (int shift = 0; shift < 64; shift += kBits) {
+    count.fill(0);
+    for (std::size_t i = 0; i < n; ++i) ++count[(w.keys[i] >> shift) & (kBuckets - 1)];
+    if (count[(w.keys[0] >> shift) & (kBuckets - 1)] == n) continue;  // one digit for all
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t to = count[(w.keys[i] >> shift) & (kBuckets - 1)]++;
+      w.spare_keys[to] = w.keys[i];
+      w.spare[to] = order[i];
+    }
+    w.keys.swap(w.spare_keys);
+    order.swap(w.spare);
+  }
+}
 
 double signed_area(const Piece& p) {
   double s = 0;
@@ -472,6 +519,86 @@ void drop_close_points(Piece& p) {
   }
 }
 
+// A long piece meets its pairs of boxes through a grid: each box is filed in the cells it
+// covers (one too large for that with the others' pairs at once), and a pair is met in the
+// one cell that holds the lower left corner of the part the two boxes share. The same pairs
+// as the sweep's, boxes meeting on their edges included: a sweep in x walks, at a round
+// contour's sides, every box of the side against every other.
+constexpr int kGridFrom = 512;
+
+template <class Meet>
+void meeting_boxes_in_grid(SplitWork& w, int m, Meet&& meet) {
+  double gx0 = w.outer[1].x0, gy0 = w.outer[1].y0, gx1 = w.outer[1].x1, gy1 = w.outer[1].y1;
+  for (int e = 2; e <= m; ++e) {
+    const Box& b = w.outer[e];
+    gx0 = std::min(gx0, b.x0);
+    gy0 = std::min(gy0, b.y0);
+    gx1 = std::max(gx1, b.x1);
+    gy1 = std::max(gy1, b.y1);
+  }
+  const int cells = std::clamp(int(std::sqrt(double(m))), 1, 1024);
+  const double sx = gx1 > gx0 ? cells / (gx1 - gx0) : 0, sy = gy1 > gy0 ? cells / (gy1 - gy0) : 0;
+  auto cell_x = [&](double v) { return std::clamp(int((v - gx0) * sx), 0, cells - 1); };
+  auto cell_y = [&](double v) { return std::clamp(int((v - gy0) * sy), 0, cells - 1); };
+  constexpr int kMostCells = 16;
+  std::vector<int>& start = w.grid_start;
+  std::vector<int>& filed = w.grid_filed;
+  std::vector<int>& large = w.grid_large;
+  start.assign(std::size_t(cells) * cells + 1, 0);
+  large.clear();
+  auto covers = [&](const Box& b, int& x0, int& x1, int& y0, int& y1) {
+    x0 = cell_x(b.x0), x1 = cell_x(b.x1), y0 = cell_y(b.y0), y1 = cell_y(b.y1);
+    return (x1 - x0 + 1) * (y1 - y0 + 1) <= kMostCells;
+  };
+  w.grid_small.assign(std::size_t(m) + 1, 0);
+  for (int e = 1; e <= m; ++e) {
+    int x0, x1, y0, y1;
+    if (!covers(w.outer[e], x0, x1, y0, y1)) {
+      large.push_back(e);
+      continue;
+    }
+    w.grid_small[std::size_t(e)] = 1;
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy) * cells + cx + 1];
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  filed.resize(std::size_t(start.back()));
+  std::vector<int>& fill = w.grid_fill;
+  fill.assign(start.begin(), start.end() - 1);
+  for (int e = 1; e <= m; ++e) {
+    if (!w.grid_small[std::size_t(e)]) continue;
+    int x0, x1, y0, y1;
+    covers(w.outer[e], x0, x1, y0, y1);
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) filed[std::size_t(fill[std::size_t(cy) * cells + cx]++)] = e;
+  }
+  auto boxes_meet = [](const Box& a, const Box& b) {
+    return !(b.x0 > a.x1 || a.x0 > b.x1 || b.y0 > a.y1 || a.y0 > b.y1);
+  };
+  for (int c = 0; c < cells * cells; ++c) {
+    const int cx = c % cells, cy = c / cells;
+    for (int u = start[std::size_t(c)]; u < start[std::size_t(c) + 1]; ++u) {
+      const int ea = filed[std::size_t(u)];
+      const Box& ba = w.outer[ea];
+      for (int v = u + 1; v < start[std::size_t(c) + 1]; ++v) {
+        const int eb = filed[std::size_t(v)];
+        const Box& bb = w.outer[eb];
+        if (!boxes_meet(ba, bb)) continue;
+        if (cell_x(std::max(ba.x0, bb.x0)) != cx || cell_y(std::max(ba.y0, bb.y0)) != cy) continue;
+        meet(ea, eb);
+      }
+    }
+  }
+  for (std::size_t a = 0; a < large.size(); ++a) {
+    const int ea = large[a];
+    const Box& ba = w.outer[ea];
+    for (int eb = 1; eb <= m; ++eb) {
+      if (eb == ea || (!w.grid_small[std::size_t(eb)] && eb < ea)) continue;  // large pairs once
+      if (boxes_meet(ba, w.outer[eb])) meet(ea, eb);
+    }
+  }
+}
+
 // Splits the piece at its first self-crossing into a and b; false when it has none.
 // after_split: p begins at the crossing split before (the start of a piece a split made).
 bool split_at_crossing_(const Piece& p, bool straight, bool after_split, Piece& a, Piece& b,
@@ -515,43 +642,60 @@ bool split_at_crossing_(const Piece& p, bool straight, bool after_split, Piece& 
   // order among equal box starts change what is found.
   w.order.resize(static_cast<std::size_t>(m));
   for (int e = 1; e <= m; ++e) w.order[std::size_t(e - 1)] = {w.outer[e].x0, e};
-  std::sort(w.order.begin(), w.order.end());
+  bool ordered = true;
+  for (int e = 1; e <= m && ordered; ++e)
+    ordered = std::isfinite(w.outer[e].x0) && std::isfinite(w.outer[e].x1) &&
+              std::isfinite(w.outer[e].y0) && std::isfinite(w.outer[e].y1);
+  if (ordered && m >= kGridFrom) {
+    // the grid below finds the pairs
+  } else if (ordered) {
+    sort_by_value(w.order, w);
+  } else {
+    std::sort(w.order.begin(), w.order.end());
+  }
   const std::size_t count = w.order.size();
   w.sorted.resize(count);
   for (std::size_t o = 0; o < count; ++o) w.sorted[o] = w.outer[std::size_t(w.order[o].second)];
   int i = 0, j = 0;
   double X = 0, Y = 0;
-  for (std::size_t oa = 0; oa < count; ++oa) {
-    const int ea = w.order[oa].second;
-    const Box& ba = w.sorted[oa];
-    for (std::size_t ob = oa + 1; ob < count; ++ob) {
-      const Box& bb = w.sorted[ob];
-      if (bb.x0 > ba.x1) break;
-      if (bb.y0 > ba.y1 || ba.y0 > bb.y1) continue;
-      const int eb = w.order[ob].second;
-      const int ci = std::min(ea, eb), cj = std::max(ea, eb);
-      if (cj < ci + 2 || (ci == 1 && cj == m)) continue;  // neighbours
-      if (i != 0 && (ci > i || (ci == i && cj >= j))) continue;  // not earlier
-      const Box& ea_box = exact(ea);
-      const Box& eb_box = exact(eb);
-      if (eb_box.x0 > ea_box.x1 || ea_box.x0 > eb_box.x1) continue;
-      if (eb_box.y0 > ea_box.y1 || ea_box.y0 > eb_box.y1) continue;
-      double cx, cy;
-      if (!element_crossing_(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj),
-                             after_split ? &p[0] : nullptr, cx, cy))
-        continue;
-      if (!straight) {
-        // Elements around a tiny middle element, and a crossing at the piece's start.
-        if (cj == ci + 2 && std::fabs(p[ci].x - p[ci + 1].x) < 1.5 &&
-            std::fabs(p[ci].y - p[ci + 1].y) < 1.5) {
-          continue;
-        }
-        if (std::fabs(cx - p[0].x) < 1.0 && std::fabs(cy - p[0].y) < 1.0) continue;
+  // A pair of elements whose boxes meet: kept when it crosses before the pair kept.
+  auto consider = [&](int ea, int eb) {
+    const int ci = std::min(ea, eb), cj = std::max(ea, eb);
+    if (cj < ci + 2 || (ci == 1 && cj == m)) return;  // neighbours
+    if (i != 0 && (ci > i || (ci == i && cj >= j))) return;  // not earlier
+    const Box& ea_box = exact(ea);
+    const Box& eb_box = exact(eb);
+    if (eb_box.x0 > ea_box.x1 || ea_box.x0 > eb_box.x1) return;
+    if (eb_box.y0 > ea_box.y1 || ea_box.y0 > eb_box.y1) return;
+    double cx, cy;
+    if (!element_crossing_(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj),
+                           after_split ? &p[0] : nullptr, cx, cy))
+      return;
+    if (!straight) {
+      // Elements around a tiny middle element, and a crossing at the piece's start.
+      if (cj == ci + 2 && std::fabs(p[ci].x - p[ci + 1].x) < 1.5 &&
+          std::fabs(p[ci].y - p[ci + 1].y) < 1.5) {
+        return;
       }
-      i = ci;
-      j = cj;
-      X = cx;
-      Y = cy;
+      if (std::fabs(cx - p[0].x) < 1.0 && std::fabs(cy - p[0].y) < 1.0) return;
+    }
+    i = ci;
+    j = cj;
+    X = cx;
+    Y = cy;
+  };
+  if (ordered && m >= kGridFrom) {
+    meeting_boxes_in_grid(w, m, consider);
+  } else {
+    for (std::size_t oa = 0; oa < count; ++oa) {
+      const int ea = w.order[oa].second;
+      const Box& ba = w.sorted[oa];
+      for (std::size_t ob = oa + 1; ob < count; ++ob) {
+        const Box& bb = w.sorted[ob];
+        if (bb.x0 > ba.x1) break;
+        if (bb.y0 > ba.y1 || ba.y0 > bb.y1) continue;
+        consider(ea, w.order[ob].second);
+      }
     }
   }
   if (i == 0) return false;

@@ -331,17 +331,27 @@ int stretch_crossings(double x0, double y0, double x1, double y1, double r, doub
 }
 
 // True when (px, py) lies within 0.001 of the stretch.
+// (The length of a vector is never below either of its parts: one part beyond the
+// tolerance settles it without the length.)
 bool on_stretch(double x0, double y0, double x1, double y1, double r, double cx, double cy,
                 int kind, double px, double py) {
   constexpr double kTol = 1e-3;
+  auto within = [](double dx, double dy) {
+    return !(std::fabs(dx) > kTol || std::fabs(dy) > kTol) && std::hypot(dx, dy) <= kTol;
+  };
   const double chx = x1 - x0, chy = y1 - y0, ch2 = chx * chx + chy * chy;
   if (kind != 1 && kind != 11) {
     const double t = ch2 > 0 ? ((px - x0) * chx + (py - y0) * chy) / ch2 : 0;
     const double u = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (x0 + u * chx), py - (y0 + u * chy)) <= kTol;
+    return within(px - (x0 + u * chx), py - (y0 + u * chy));
   }
-  if (std::hypot(px - x0, py - y0) <= kTol || std::hypot(px - x1, py - y1) <= kTol) return true;
-  if (ch2 < 0.0001 || std::fabs(std::hypot(px - cx, py - cy) - std::fabs(r)) > kTol) return false;
+  if (within(px - x0, py - y0) || within(px - x1, py - y1)) return true;
+  if (ch2 < 0.0001) return false;
+  // Far from the circle by the plain root (which differs from the length by a few units
+  // in the last place) is far by the length.
+  const double dx = px - cx, dy = py - cy, R = std::fabs(r), d = std::sqrt(dx * dx + dy * dy);
+  if (std::isfinite(d) && std::fabs(d - R) > kTol + 1e-9 + 1e-12 * (d + R)) return false;
+  if (std::fabs(std::hypot(dx, dy) - R) > kTol) return false;
   const double side = chx * (py - y0) - chy * (px - x0);
   return r > 0 ? side < 0 : side > 0;
 }
