@@ -302,6 +302,15 @@ struct BatchWindowTest : BatchTest {
     ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 12, 60));  // 60 to 71
     ASSERT_NE(Open(font), nullptr);
   }
+  // The engine's writes of one character changed and saved alone.
+  std::uint64_t WritesOfOneSave() {
+    record_file::reset_io_counters();
+    QKCharData g;
+    Lodrix_GetCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+    Corvex_MirrorX(&g);
+    Lodrix_SaveCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
+    return record_file::io_counters().write_calls;
+  }
   std::string font;
   ScriptedDialogs dialogs;
 };
@@ -433,12 +442,7 @@ TEST_F(BatchWindowTest, ARunIsSavedOnceAndASaveThatFailsIsToldAndLeavesTheFile) 
   EXPECT_EQ(all[64], Get(64).p);
   // The run cost about what one character saved alone costs (a save a character: twelve
   // times that).
-  record_file::reset_io_counters();
-  QKCharData g;
-  Lodrix_GetCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
-  Corvex_MirrorX(&g);
-  Lodrix_SaveCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
-  EXPECT_LE(writes, 2 * record_file::io_counters().write_calls);
+  EXPECT_LE(writes, 2 * WritesOfOneSave());
 }
 
 TEST_F(BatchWindowTest, ContouringLeavesTheDocumentsParameters) {
@@ -702,12 +706,7 @@ TEST_F(DataManagementTest, TheImportIsSavedOnceAndASaveThatFailsIsTold) {
   const auto after = ReadFont(font, 0), src = ReadFont(source, 0);
   for (int n = 65; n <= 94; ++n) EXPECT_EQ(after.at(n), src.at(n)) << n;
   // About the writes of one character's save (a save a character: thirty times that).
-  record_file::reset_io_counters();
-  QKCharData g;
-  Lodrix_GetCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
-  Corvex_MirrorX(&g);
-  Lodrix_SaveCharKXY(&frame->m_pFontDoc->m_file, 65, &g);
-  EXPECT_LE(writes, 3 * record_file::io_counters().write_calls);
+  EXPECT_LE(writes, 3 * WritesOfOneSave());
 }
 
 TEST_F(DataManagementTest, TypingIntoInputGroupsChoosesGroups) {
