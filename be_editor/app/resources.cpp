@@ -107,6 +107,7 @@ void RegisterPictures() {
   editorkit::RegisterStrip(IDB_FUNCTIONBAR, editorkit::kPictureWidth, editorkit::kPictureHeight,
                            editorkit::DisplayPictures(), 8);
   editorkit::RegisterSplashPicture();
+  editorkit::RegisterTipBulbPicture();
 }
 
 void RegisterStringTable() {

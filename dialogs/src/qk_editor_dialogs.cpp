@@ -237,7 +237,9 @@ void CTipDlg::OnPaint() {
   CFont* oldFont = dc->SelectObject(&font);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(RGB(0, 0, 0));
-  RECT line{r.left + bulbWidth, r.top, r.right, r.top + (bulbHeight > 0 ? bulbHeight : r.Height())};
+  // The heading's band is the bulb's height, also without the picture: a band as high
+  // as the area would put the heading under the tip.
+  RECT line{r.left + bulbWidth, r.top, r.right, r.top + (bulbHeight > 0 ? bulbHeight : 53)};
   dc->DrawText(Text(IDS_DID_YOU_KNOW), &line, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   dc->SelectObject(oldFont);
   area->ReleaseDC(dc);

@@ -96,6 +96,9 @@ class CBackgroundDlg : public CDialog {
   void CloseBackgroundFont(int clear);
 
   void OnButton1002();
+  // A name typed into the file name field opens that font when the field is left (as
+  // one chosen with "..." does); FALSE when the field names the font already shown.
+  BOOL OpenTypedFile();
   void OnSelchangeList1003();
   void OnCloseupCombo1000();
   void OnPosition();
@@ -123,6 +126,7 @@ class CBackgroundDlg : public CDialog {
   CComboBox m_comboFormat;
   CListBox m_listChars;
   CString m_strFileName;
+  bool m_bEnding = false;  // OK or Cancel ends the dialog: a field left opens nothing
 
   // The program's remembered background file of a format (QK's for QI too): a field of
   // size characters, and the character number remembered with it.

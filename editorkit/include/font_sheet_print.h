@@ -91,6 +91,12 @@ class FontSheetPrinter {
   virtual bool RoundsScaledBearings() const { return false; }
   // The message of a proof font that cannot be used.
   virtual void ReportSheetProblem(const std::string& text);
+
+ private:
+  // How far (tenths of a millimetre) the ink of the characters at the top of the pages
+  // of the present layout rises above the frame's top `top` (tenths of a millimetre above
+  // the page's bottom) and half a millimetre below it; 0 when it does not.
+  int FirstLinesRise(CFontDocument* doc, float size, int top, int direction);
 };
 
 }  // namespace editorkit

@@ -21,6 +21,8 @@ void RegisterSplashPicture(UINT id, const SplashTexts& texts);
 // The pixels of a drawn picture, each reduced to the picture's colours by reduce (the
 // pixel's colour and place).
 std::vector<COLORREF> PicturePixels(CRasterDC& dc, int w, int h, COLORREF (*reduce)(COLORREF, int, int));
+// Registers the light bulb of the Tip of the Day.
+void RegisterTipBulbPicture();
 }  // namespace editorkit
 
 // The splash window: shown over the main frame at start (unless the command line runs

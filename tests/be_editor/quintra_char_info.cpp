@@ -13,6 +13,7 @@
 
 #include "be_fonts.h"
 #include "char_info_bar.h"
+#include "qk_editor_dialogs.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
 #include "quintra_resources.h"
@@ -95,11 +96,32 @@ TEST_F(QuintraStart, TipOfTheDayReadsTheTipsFileRoundAndKeepsItsProfile) {
   InFolder in(dir.path());
   Driver d;
   std::vector<std::vector<std::string>> seen;
-  bool nextEnabled = true;
+  bool nextEnabled = true, tipBelowHeading = false;
+  int bulbYellow = 0, headingInk = 0;
   d.Then([&] {
     // No tips file: string 107 and no Next Tip.
     d.Answer_([&](QWidget* w) {
       seen.push_back(Labels(w));
+      platform::PumpFor(5);
+      platform::SaveWindowImage(reinterpret_cast<HWND>(w),
+                                (std::string(KORRIN_BINARY_DIR) + "/quintra_tip_without_file.png").c_str());
+      // The bulb in the top-left corner and the heading beside it, above the message.
+      auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w)));
+      ASSERT_NE(dlg, nullptr);
+      CWnd* area = dlg->GetDlgItem(IDC_TIP_PICTURE);
+      CWnd* tip = dlg->GetDlgItem(IDC_TIP_TEXT);
+      ASSERT_NE(area, nullptr);
+      ASSERT_NE(tip, nullptr);
+      const QImage image = Widget(*area)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      for (int y = 0; y < 53 && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          if (x < 40) bulbYellow += image.pixel(x, y) == qRgb(255, 255, 0);
+          else if (x > 44) headingInk += qRed(image.pixel(x, y)) < 100;
+        }
+      CRect areaRect, tipRect;
+      area->GetWindowRect(&areaRect);
+      tip->GetWindowRect(&tipRect);
+      tipBelowHeading = tipRect.top >= areaRect.top + 53;
       if (QPushButton* next = Button(w, "Next Tip")) nextEnabled = next->isEnabled();
       if (QPushButton* close = Button(w, "Close")) close->click();
     });
@@ -126,6 +148,9 @@ TEST_F(QuintraStart, TipOfTheDayReadsTheTipsFileRoundAndKeepsItsProfile) {
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_TRUE(Has(seen[0], "Tips file does not exist in the prescribed directory"));
   EXPECT_FALSE(nextEnabled);
+  EXPECT_GT(bulbYellow, 300) << "the bulb";
+  EXPECT_GT(headingInk, 40) << "Did you know... beside the bulb";
+  EXPECT_TRUE(tipBelowHeading);
   EXPECT_TRUE(Has(seen[1], "First tip"));
   EXPECT_TRUE(Has(seen[2], "Second tip"));
   EXPECT_TRUE(Has(seen[3], "First tip"));

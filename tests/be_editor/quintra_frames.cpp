@@ -1,8 +1,9 @@
-// Quintra's window arrangement and font window frame, its command line, and the clock's
+// Quintra's window arrangement and font window frames (cascading), its command line, and the clock's
 // texts: the main frame started by the program's own start-up (without the desktop's
 // dialogs), character frames registered as the character editor registers its frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -118,6 +119,27 @@ TEST_F(QuintraFrames, FontWindowIsTheNarrowStripAndLeavesTheListWhenItCloses) {
   main->GetClientRect(&client);
   EXPECT_LT(r.Height(), client.Height());
   EXPECT_GT(r.Height(), client.Height() - GetSystemMetrics(SM_CYSIZE) - GetSystemMetrics(SM_CYHSCROLL) - 40);
+  // The next font windows cascade from the last one: a caption lower and a scroll bar
+  // to the right each, no taller than the room below them.
+  CRect area;
+  main->GetMDIClientRect(&area);
+  std::vector<quintra::CChildFrame*> more;
+  CRect last = r;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    more.push_back(new quintra::CChildFrame);
+    ASSERT_TRUE(more.back()->LoadFrame(quintra::IDR_QUINTRATYPE, WS_OVERLAPPED, main));
+    more.back()->ActivateFrame(SW_SHOW);
+    platform::PumpFor(5);
+    const CRect next = Placement(more.back());
+    EXPECT_EQ(next.TopLeft(), CPoint(last.left + GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE),
+                                     last.top + GetSystemMetrics(SM_CYCAPTION)));
+    EXPECT_EQ(next.Width(), r.Width());
+    EXPECT_LE(next.bottom, std::max(area.Height(), r.bottom));
+    last = next;
+  }
+  for (quintra::CChildFrame* f : more) f->OnClose();
+  platform::PumpFor(5);
   main->m_wndCharInfoBar.ShowWindow(SW_SHOW);
   font->OnClose();
   platform::PumpFor(5);

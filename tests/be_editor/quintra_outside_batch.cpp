@@ -218,7 +218,13 @@ TEST_F(QuintraBatch, OutlineMembersGiveTheDirectCallsResult) {
       Tick(dlg, 1133, false);
       Press(w, "OK");
     });
+    CQuintraView* fontView = FontView();
+    ASSERT_NE(fontView, nullptr);
+    platform::PumpFor(5);
+    fontView->m_cellsDrawn = 0;
     ASSERT_TRUE(Menu("Batch", "Contouring"));
+    platform::PumpFor(10);
+    EXPECT_GT(fontView->m_cellsDrawn, 0) << "the font window draws the characters as the file holds them now";
     snap("contouring");
     // Hidden Line's Union (the dialog's default) on the two circles.
     SelectOnly(f, kD);

@@ -126,6 +126,19 @@ TEST_F(QuintraFontWindow, CellsSwitchToSmallOnesPastTheSixteenBitHeight) {
                                          static_cast<int>((1.5 * c.width - 1) * row) + c.width * 3 / 2));
       ExpectCellsFollowTheIndex(view);
       if (c.shot) Screenshot(c.shot);
+      if (c.width == 30 && !c.addOne) {
+        // A wider (maximised) window takes as many columns as its width holds.
+        CFrameWnd* frame = view->GetParentFrame();
+        CRect r;
+        frame->GetWindowRect(&r);
+        frame->MoveWindow(0, 0, 500, r.Height());
+        platform::PumpFor(10);
+        CRect client;
+        view->GetClientRect(&client);
+        EXPECT_GT(view->m_columns, 4);
+        EXPECT_EQ(view->m_columns, (client.Width() - 1) / 29);
+        EXPECT_LE(view->CellRect(view->m_columns - 1).right, client.Width());
+      }
       Quit();
     });
     EXPECT_EQ(Run(d), 0);

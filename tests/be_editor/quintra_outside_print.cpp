@@ -321,6 +321,70 @@ TEST_F(QuintraPrint, CharacterSheetsOfTheHerosFont) {
   EXPECT_NEAR((blobs[0].y1 - blobs[0].y0) / kPxPerMm, 30.0 * 0.72, 2.0);
 }
 
+// Sheets of accented capitals (their accents rise above the body): the first line's ink
+// stays below the head rule, nothing of it in the header band; the footer's date and
+// time as "Thursday, December 31, 2026 ,13:56:55".
+TEST_F(QuintraPrint, AccentedCapitalsStayBelowTheHeader) {
+  const std::string font = dir / "accents.be", sheets = dir / "accents.pdf";
+  {
+    std::string error;
+    const auto& glyphs = be_glyphs::heros(&error);
+    ASSERT_FALSE(glyphs.empty()) << error;
+    const std::map<std::string, int> codes = {{"Aring", 197}, {"Eacute", 201}, {"Ecircumflex", 202},
+                                              {"Odieresis", 214}, {"H", 72}};
+    std::map<int, be_fonts::Char> chars;
+    for (const be_glyphs::Glyph& g : glyphs) {
+      const auto code = codes.find(g.name);
+      if (code == codes.end()) continue;
+      be_fonts::Char& c = chars[code->second];
+      c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
+    }
+    ASSERT_EQ(chars.size(), codes.size());
+    ASSERT_TRUE(be_fonts::Make(font, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
+  }
+  char day[64];
+  auto Today = [&day] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(day, sizeof day, "%A, %B %d, %Y ,", &local);
+    return std::string(day);
+  };
+  const std::string before = Today();
+  Driver d;
+  d.Then([&] {
+    QuintraApp()->m_print.SeveralCharSize = 30.0f;
+    EXPECT_TRUE(Choose("&File", "&Print..."));
+  });
+  d.Answer_(ChooseFile(sheets));
+  d.Then([&] { Quit(); });
+  EXPECT_EQ(RunShipped({font}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  const std::string after = Today();
+  ASSERT_TRUE(std::filesystem::exists(sheets));
+  const std::string text = PdfText(sheets);
+  size_t at = text.find(before);
+  if (at == std::string::npos) at = text.find(after);
+  ASSERT_NE(at, std::string::npos) << before << "\n" << text;
+  const std::string clock = text.substr(at + before.size(), 8);
+  ASSERT_EQ(clock.size(), 8u) << text;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_TRUE(i == 2 || i == 5 ? clock[i] == ':' : std::isdigit(static_cast<unsigned char>(clock[i]))) << clock;
+  // The header band below the path (its text is centred in the band) is blank over the
+  // whole width; the letters are printed below the rule.
+  const QImage im = Render(sheets, dir / "accents.png");
+  im.save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/quintra_print_accents.png"));
+  ASSERT_FALSE(im.isNull());
+  auto InkIn = [&im](double x0, double x1, double y0, double y1) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * kPxPerMm); y < static_cast<int>(y1 * kPxPerMm); ++y)
+      for (int x = static_cast<int>(x0 * kPxPerMm); x < static_cast<int>(x1 * kPxPerMm); ++x) n += Dark(im, x, y);
+    return n;
+  };
+  EXPECT_EQ(InkIn(21, 199, 17.5, 19.6), 0) << "the first line's accents in the header band";
+  EXPECT_GT(InkIn(21, 120, 20.6, 60), 100) << "the first line below the rule";
+}
+
 // The shell's print verb: the font's sheets into the port's PDF file with the profile's
 // print options, the run ended and the profile as it was; with no printer the user is
 // told.

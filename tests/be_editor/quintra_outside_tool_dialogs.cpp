@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
@@ -304,6 +307,83 @@ TEST_F(QuintraToolDialogs, BackgroundFontsOfEveryKindPreviewAndTheChosenOneIsSho
   const std::vector<std::string> expected = {"Different Background Format?",
                                              "Sorry, can't tell font format of file \"" + unknown + "\"."};
   EXPECT_EQ(messages, expected);
+}
+
+// The Background dialog by the keyboard: a font name typed into the file name field
+// and Tab list its characters as "..." does; the arrow keys in the list preview and
+// remember the character they reach; the labels are whole, the preview lies inside the
+// dialog and a descender is drawn above the preview's bottom.
+TEST_F(QuintraToolDialogs, ATypedFontNameListsItsCharactersAndTheArrowsPreviewThem) {
+  const std::string other = dir / "descenders.be";
+  quintra_test::WriteHerosFont(other, {{"H", 'H'}, {"g", 'g'}, {"p", 'p'}}, 1000);
+  std::vector<std::string> typedLines, labelsCut;
+  std::string field;
+  std::vector<int> read, remembered;
+  bool previewInside = false;
+  int lowestRed = -1, highestRed = -1, em = 0, redAtP = 0;
+  Driver d;
+  Run(d, [&] {
+    d.Then([&] { ASSERT_TRUE(Menu("View", "Select Background")); });
+    d.Answer_([&](QWidget* w) {
+      auto* dlg = dynamic_cast<CBackgroundDlg*>(DialogOf(w));
+      ASSERT_NE(dlg, nullptr);
+      w->activateWindow();
+      platform::PumpFor(5);
+      auto* edit = qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(dlg->GetDlgItem(IDC_BG_FILENAME)->m_hWnd));
+      auto* list = qobject_cast<QListView*>(reinterpret_cast<QWidget*>(dlg->m_listChars.m_hWnd));
+      ASSERT_NE(edit, nullptr);
+      ASSERT_NE(list, nullptr);
+      edit->setFocus(Qt::TabFocusReason);
+      platform::PumpFor(5);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromStdString(other));
+      QTest::keyClick(edit, Qt::Key_Tab);
+      platform::PumpFor(5);
+      typedLines = Lines(dlg->m_listChars);
+      field = ItemText(dlg, IDC_BG_FILENAME);
+      // Down twice and up once in the list: each step previews its character.
+      list->setFocus(Qt::TabFocusReason);
+      platform::PumpFor(5);
+      for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(list, static_cast<Qt::Key>(key));
+        platform::PumpFor(5);
+        read.push_back(static_cast<std::uint16_t>(dlg->m_pQKChar->m_header[3]));
+        remembered.push_back(QuintraApp()->m_BEBackground.CharNum);
+      }
+      redAtP = RedCount(dlg->m_wndPreview);
+      Shot(*dlg, "quintra_background_typed.png");
+      // The preview of p: one em over the frame's smaller side, from its x-height down
+      // to the end of its descender.
+      const QImage shot =
+          quintra_test::Widget(dlg->m_wndPreview)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      em = std::min(shot.width(), shot.height());
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+          const QRgb p = shot.pixel(x, y);
+          if (qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60) {
+            if (highestRed < 0) highestRed = y;
+            lowestRed = y;
+          }
+        }
+      const QRect inside = w->rect();
+      const QWidget* preview = quintra_test::Widget(dlg->m_wndPreview);
+      previewInside = inside.contains(QRect(preview->mapTo(w, QPoint(0, 0)), preview->size()));
+      for (QLabel* label : w->findChildren<QLabel*>())
+        if (!label->text().isEmpty() && label->fontMetrics().horizontalAdvance(label->text()) > label->width())
+          labelsCut.push_back(label->text().toStdString());
+      Button(w, "Cancel")->click();
+    });
+  });
+  EXPECT_EQ(typedLines, (std::vector<std::string>{"72", "103", "112"}));
+  EXPECT_EQ(field, other);
+  EXPECT_EQ(read, (std::vector<int>{103, 112, 103, 112}));
+  EXPECT_EQ(remembered, read) << "each character reached is remembered";
+  EXPECT_GT(redAtP, 20);
+  EXPECT_TRUE(previewInside);
+  EXPECT_TRUE(labelsCut.empty()) << labelsCut.front();
+  // x-height and descender of Heros' p: 0.52 and 0.21 em; the bowl alone is 0.52.
+  EXPECT_GT(lowestRed - highestRed, em * 65 / 100) << "the descender is drawn";
+  EXPECT_TRUE(Messages(d).empty());
 }
 
 // A damaged BE or SC background font is reported; the dialog then has no font open and

@@ -72,7 +72,7 @@ void editorkit::RegisterBackgroundDialogResources() {
          {-1, "STATIC", "File Name", WS_VISIBLE, 75, 7, 50, 8},
          {IDC_BG_FILENAME, "EDIT", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 75, 17, 155, 12},
          {IDC_BG_BROWSE, "BUTTON", "...", kButton, 233, 16, 20, 14},
-         {-1, "STATIC", "Character number", WS_VISIBLE, 7, 37, 60, 8},
+         {-1, "STATIC", "Character number", WS_VISIBLE, 7, 37, 66, 8},
          {IDC_BG_CHARLIST, "LISTBOX", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 7, 47, 60, 115},
          {IDC_BG_PREVIEW, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 75, 37, 120, 125},
          {IDC_BG_POSITION, "BUTTON", "Position", kButton, 203, 110, 50, 14},
@@ -121,6 +121,7 @@ CBackgroundDlg::CBackgroundDlg(CWnd* parent)
   if (!platform::FindDialogTemplate(IDD_BACKGROUND)) editorkit::RegisterBackgroundDialogResources();
   MapCommand(IDC_BG_BROWSE, BN_CLICKED, [this] { OnButton1002(); });
   MapCommand(IDC_BG_CHARLIST, LBN_SELCHANGE, [this] { OnSelchangeList1003(); });
+  MapCommand(IDC_BG_FILENAME, EN_KILLFOCUS, [this] { OpenTypedFile(); });
   MapCommand(IDC_BG_FORMAT, CBN_CLOSEUP, [this] { OnCloseupCombo1000(); });
   MapCommand(IDC_BG_FORMAT, CBN_SELENDOK, [this] { OnCloseupCombo1000(); });
   MapCommand(IDC_BG_POSITION, BN_CLICKED, [this] { OnPosition(); });
@@ -141,6 +142,7 @@ void CBackgroundDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CBackgroundDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_bEnding = false;
   if (m_comboFormat.m_hWnd && m_comboFormat.GetCount() == 0)
     for (const char* item : {"QK", "QI", "SC", "BE"}) m_comboFormat.AddString(item);
   LoadFormat(m_nFormat);
@@ -383,6 +385,15 @@ void CBackgroundDlg::OnButton1002() {
   OpenBackgroundFile(answer);
 }
 
+BOOL CBackgroundDlg::OpenTypedFile() {
+  if (m_bEnding || !m_hWnd || !GetDlgItem(IDC_BG_FILENAME)) return FALSE;
+  CString typed;
+  GetDlgItemText(IDC_BG_FILENAME, typed);
+  if (typed == m_strFileName) return FALSE;
+  OpenBackgroundFile(typed);
+  return TRUE;
+}
+
 void CBackgroundDlg::OnSelchangeList1003() {
   LoadCharacter(m_nFormat, GetSelectedNumber(), 1);
   Refresh();
@@ -424,6 +435,16 @@ void CBackgroundDlg::DrawPreview(CDC* dc, const CRect& r) {
   dc->SetWindowExt(body, body);
   dc->SetViewportExt(r.Width(), -r.Height());
   dc->SetViewportOrg(5, r.Height());
+  // An outline character stands on its base line: the bottom of the body (its descent
+  // below the base line) is the frame's bottom, so that descenders are not cut off.
+  if (m_nFormat != kBgSC && m_pQKHeader) {
+    const int descent = m_pQKHeader->Word(QKFontHeader::kDistance);
+    if (descent > 0 && descent < body) {
+      POINT base{0, descent};
+      dc->LPtoDP(&base, 1);
+      dc->SetViewportOrg(5, base.y);
+    }
+  }
   switch (m_nFormat) {
     case kBgQK:
     case kBgQI:
@@ -444,11 +465,15 @@ void CBackgroundDlg::DrawPreview(CDC* dc, const CRect& r) {
 }
 
 void CBackgroundDlg::OnOK() {
+  // Return in the file name field: the typed font is opened and shown first.
+  if (OpenTypedFile()) return;
+  m_bEnding = true;
   CloseBackgroundFont(0);
   CDialog::OnOK();
 }
 
 void CBackgroundDlg::OnCancel() {
+  m_bEnding = true;
   CloseBackgroundFont(0);
   CDialog::OnCancel();
 }

@@ -183,14 +183,20 @@ void FontSheetPrinter::BeginSheets(CDC* dc, CPrintInfo* info, CFontDocument* doc
   frame[5] = proof && o.UseVerticalSetting ? 2 : 1;
   frame[6] = Cut(o.LineSpacing * 10);
   frame[7] = Cut(o.CharSpacing * 10);
-  // 3., 4. The layout.
+  // 3., 4. The layout. Ink that rises above the body (the accents of capitals) must not
+  // run from the first line over the head rule into the header: the top of the frame
+  // comes down by what rises above it, and the characters are laid out again.
   float size = o.SeveralCharSize;
-  if (!numbers.empty()) {
+  for (int pass = 0; pass < 4 && !numbers.empty(); ++pass) {
+    FreePrintLayout();
     if (proof)
       Lodrix_PrintPos_mfm(&doc->m_file, m_textFontFiles.data(), m_nTextFonts, proofText->lineMode, numbers.data(),
                           &size, frame, &m_printLayout);
     else
       Lodrix_PrintPos_mfm(&doc->m_file, nullptr, 0, 0, numbers.data(), &size, frame, &m_printLayout);
+    const int rise = FirstLinesRise(doc, size, frame[4], frame[5]);
+    if (rise <= 0) break;
+    frame[4] -= rise;
   }
   // 5. The pages of the job.
   if (info) {
@@ -206,6 +212,41 @@ void FontSheetPrinter::BeginSheets(CDC* dc, CPrintInfo* info, CFontDocument* doc
       for (int c = 0; c < line.nCount; ++c) line.pChars[c].y = top - line.pChars[c].y;
     }
   }
+}
+
+int FontSheetPrinter::FirstLinesRise(CFontDocument* doc, float size, int top, int direction) {
+  // The characters at the top of a page: its first line, or the first of each column.
+  double highest = 0;  // tenths of a millimetre above the page's bottom
+  bool any = false;
+  for (int p = 0; p < m_printLayout.nCount; ++p) {
+    const PrintPage& page = m_printLayout.pPages[p];
+    for (int l = 0; l < page.nCount; ++l) {
+      if (direction == 1 && l > 0) break;
+      const PrintLine& line = page.pLines[l];
+      for (int k = 0; k < line.nCount && (direction == 1 || k == 0); ++k) {
+        const PrintedChar& pc = line.pChars[k];
+        KorrinFileAccessParam* file = &doc->m_file;
+        const QKFontHeader* header = &doc->m_header;
+        if (pc.nFont >= 1 && pc.nFont <= m_nTextFonts) {
+          file = m_textFontFiles[static_cast<size_t>(pc.nFont - 1)];
+          header = m_textFontHeaders[static_cast<size_t>(pc.nFont - 1)];
+        }
+        QKCharData c;
+        if (ReadSheetChar(file, pc.nChar, c) != 0 || c.PointCount() == 0 || !c.m_hY) continue;
+        HandleClass y(c.m_hY, 1);
+        const auto* py = static_cast<const float*>(y.Lock());
+        const int n = std::min(c.PointCount(), static_cast<int>(GlobalSize(c.m_hY) / sizeof(float)));
+        if (!py || n <= 0) continue;
+        const float ymax = *std::max_element(py, py + n);
+        // One em of the character's font is `size` millimetres on paper.
+        const double inkTop = pc.y / 1000.0 + ymax * size * 10.0 / BodyOf(*header);
+        highest = any ? std::max(highest, inkTop) : inkTop;
+        any = true;
+      }
+    }
+  }
+  // Half a millimetre kept clear below the rule.
+  return any ? std::max(0, static_cast<int>(std::ceil(highest + 5 - top))) : 0;
 }
 
 void FontSheetPrinter::PrepareSheetDC(CDC* dc, CFontDocument* doc) {

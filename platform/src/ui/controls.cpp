@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListView>
@@ -245,6 +246,24 @@ class SystemCombo : public QComboBox {
   }
 };
 
+// A list box whose selection, moved by the keyboard (arrows, pages, Home, End, a typed
+// letter), tells its parent as a click does (LBN_SELCHANGE); a selection set by the
+// program tells nothing.
+class SystemList : public QListView {
+ public:
+  using QListView::QListView;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const QModelIndex current = currentIndex();
+    const QItemSelection selection = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    QListView::keyPressEvent(e);
+    const bool moved = currentIndex() != current || (selectionModel() && selectionModel()->selection() != selection);
+    if (moved)
+      if (WndCore* c = Core(this); c && (c->style & LBS_NOTIFY)) NotifyParent(this, LBN_SELCHANGE);
+  }
+};
+
 // The rows of an owner-drawn report list: its bound list object paints each whole row
 // (at column 0; the other columns add nothing).
 class OwnerDrawRows : public QStyledItemDelegate {
@@ -392,7 +411,7 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
     }
   } else if (EqualNoCase(k, "LISTBOX")) {
     kind = "LISTBOX";
-    auto* v = new QListView(parent);
+    auto* v = new SystemList(parent);
     const int rowHeight = QFontMetrics(v->font()).height() + 2;
     v->setModel(new ListBoxModel(v, rowHeight));
     v->setUniformItemSizes(true);
