@@ -5,8 +5,8 @@
 // the flat letters off their baseline, cap-height, x-height and ascender rows in mono and
 // the glyphs that stray more than a pixel from their outline in grey at 9 to 16 ppem
 // (the latter at 9 to 24 ppem with KORRIN_FULL_FONTS=1), and ours are at most
-// ttfautohint's. Latin Modern Roman in CI; DejaVu Sans, Liberation Serif and TeX Gyre
-// Termes as well with KORRIN_FULL_FONTS=1.
+// ttfautohint's. Latin Modern Roman in CI; its Type 1 font, DejaVu Sans, Liberation Serif
+// and TeX Gyre Termes as well with KORRIN_FULL_FONTS=1.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +33,7 @@ struct Source {
 
 const Source kSources[] = {
     {"LatinModern", "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf"},
+    {"LatinModernType1", "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb"},
     {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"LiberationSerif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"},
     {"TeXGyreTermes", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf"},
