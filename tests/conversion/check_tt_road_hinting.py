@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Hinting of an exported TrueType font beside ttfautohint's on the same outlines.
 
-    check_tt_road_hinting.py HINTED UNHINTED PEER FIRST LAST [align] [distort]
+    check_tt_road_hinting.py HINTED UNHINTED PEER FIRST LAST [align] [distort] [letters=LETTERS]
 
 HINTED is our hinted export, UNHINTED the export of the same font without hints and PEER
 ttfautohint's hinting of UNHINTED. FreeType renders with its default interpreter (version
@@ -12,6 +12,8 @@ align: mono rendering of the flat letters at 9 to 16 ppem. At each size the bott
     H I E T Z, of the x-height letters x v w z and of the ascenders h l are the same
     within each group. A fault is a letter off the baseline, or a letter whose top row
     differs from the row most of its group shares (one fault for each such letter).
+letters=LETTERS: the mono alignment of the flat letters at FIRST to LAST ppem, where none of
+    LETTERS may be off its row at any size, whatever ttfautohint does.
 distort: grey rendering of every glyph of the character map at FIRST to LAST ppem. A case
     (glyph, size) strays
     when a point of the hinted outline lies more than one pixel from the same point of the
@@ -37,21 +39,21 @@ def mono_rows(face, ch, ppem):
     return g.bitmap_top - g.bitmap.rows, g.bitmap_top
 
 
-def alignment(face, sizes):
-    """The faults per size and their descriptions."""
+def alignment(face, sizes, only=None):
+    """The faults per size and their descriptions (of the letters of only, when given)."""
     faults, lines = {}, []
     for ppem in sizes:
         rows = {ch: mono_rows(face, ch, ppem) for ch in set(BASELINE + "".join(TOPS.values()))}
         n, text = 0, []
         for ch in BASELINE:
-            if rows[ch][0] != 0:
+            if rows[ch][0] != 0 and (only is None or ch in only):
                 n += 1
                 text.append("%s bottom %d" % (ch, rows[ch][0]))
         for group, letters in TOPS.items():
             tops = collections.Counter(rows[ch][1] for ch in letters)
             common = tops.most_common(1)[0][0]
             for ch in letters:
-                if rows[ch][1] != common:
+                if rows[ch][1] != common and (only is None or ch in only):
                     n += 1
                     text.append("%s top %d (%s %d)" % (ch, rows[ch][1], group, common))
         faults[ppem] = n
@@ -96,6 +98,7 @@ def main():
     hinted, unhinted, peer = sys.argv[1:4]
     sizes = range(int(sys.argv[4]), int(sys.argv[5]) + 1)
     what = sys.argv[6:] or ["align", "distort"]
+    every = "".join(w[len("letters="):] for w in what if w.startswith("letters="))
     fh, fu, fp = freetype.Face(hinted), freetype.Face(unhinted), freetype.Face(peer)
     worse = []
     if "align" in what:
@@ -109,6 +112,12 @@ def main():
         print("alignment faults: ours %d, ttfautohint %d" % (a, b))
         if a > b:
             worse.append("alignment faults %d, ttfautohint's %d" % (a, b))
+    if every:
+        ours, ours_lines = alignment(fh, sizes, every)
+        print("mono alignment of %s (ppem, faults, letters off)" % every)
+        print("\n".join(ours_lines))
+        if sum(ours.values()):
+            worse.append("%s off their rows in %d cases" % (every, sum(ours.values())))
     if "distort" in what:
         ours, our_cases = distortion(fh, fu, sizes)
         theirs, their_cases = distortion(fp, fu, sizes)

@@ -362,6 +362,26 @@ TEST_F(RealRoadMends, EmptyCharactersReachEveryOutputOfTheBeRoad) {
   EXPECT_NE(ReadAll(tmp / "road/type1/LiberationPart.afm").find("N space ;"), std::string::npos);
 }
 
+// The kit leaves the charset out of a CFF whose glyphs are the first of the predefined set
+// (.notdef, space, exclam): fontTools could not open such a font. A BE font of space and
+// exclam exported to OpenType CFF: the font names its glyphs in a charset of its own, OTS
+// passes it and fontTools reads every table of it.
+TEST_F(RealRoadMends, TheCffOfPredefinedGlyphsHasACharset) {
+  const std::string source = Subset(kLiberationSans, " !");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "FirstGlyphs", 0);
+  ASSERT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
+  const std::string cff = tmp / "road/cff/FirstGlyphs.otf";
+  const std::string cmd = "ots-sanitize '" + cff + "' > '" + (tmp / "ots.out") + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(tmp / "ots.out");
+  const std::string read = Python() + " -c \"import sys; from fontTools.ttLib import TTFont; f = TTFont(sys.argv[1]); "
+                           "[f[t] for t in f.keys() if t != 'GlyphOrder']; "
+                           "print(f['CFF '].cff.topDictIndex[0].rawDict.get('charset', 0) > 2, f.getGlyphOrder())\" '" +
+                           cff + "' > '" + (tmp / "read.out") + "' 2>&1";
+  EXPECT_EQ(std::system(read.c_str()), 0) << ReadAll(tmp / "read.out");
+  EXPECT_EQ(ReadAll(tmp / "read.out"), "True ['.notdef', 'space', 'exclam']\n");
+}
+
 // Greek capitals have no code in the Type 1 encoding (C -1): the AFM kept only pairs of
 // encoded glyphs. Every pair whose glyphs are in the font is kept, by name.
 TEST_F(RealRoadMends, AfmKeepsThePairsOfUnencodedGlyphs) {

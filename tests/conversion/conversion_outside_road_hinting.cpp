@@ -5,8 +5,8 @@
 // the flat letters off their baseline, cap-height, x-height and ascender rows in mono and
 // the glyphs that stray more than a pixel from their outline in grey at 9 to 16 ppem
 // (the latter at 9 to 24 ppem with KORRIN_FULL_FONTS=1), and ours are at most
-// ttfautohint's. Latin Modern Roman in CI; DejaVu Sans, Liberation Serif and TeX Gyre
-// Termes as well with KORRIN_FULL_FONTS=1.
+// ttfautohint's. Latin Modern Roman in CI; its Type 1 font, DejaVu Sans, Liberation Serif
+// and TeX Gyre Termes as well with KORRIN_FULL_FONTS=1.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +33,7 @@ struct Source {
 
 const Source kSources[] = {
     {"LatinModern", "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf"},
+    {"LatinModernType1", "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb"},
     {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"LiberationSerif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"},
     {"TeXGyreTermes", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf"},
@@ -119,6 +120,55 @@ TEST_P(RoadHintingOutside, FlatLettersAlignAndGlyphsKeepTheirOutlines) {
                                         std::filesystem::path(f).filename().string(),
                                  std::filesystem::copy_options::overwrite_existing);
 }
+
+// Flat letters of faces whose rows were once off at a few sizes (Liberation Mono's l a pixel
+// below its baseline at 10 and 13 ppem and above it at 16; Pagella Bold's Z a row below
+// H I E T at 11 ppem): in mono each keeps the baseline and its group's top at every size
+// from 9 to 24 ppem, on both roads.
+struct Letters {
+  const char* name;
+  const char* path;
+  const char* letters;
+};
+
+const Letters kLetters[] = {
+    {"LiberationMono", "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", "l"},
+    {"PagellaBold", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-bold.otf", "Z"},
+};
+
+class RoadHintingRows : public RoadHintingOutside {};
+
+TEST_P(RoadHintingRows, FlatLettersKeepTheirRowsAtEverySize) {
+  const Letters& source = kLetters[std::get<0>(GetParam())];
+  const Road& road = kRoads[std::get<1>(GetParam())];
+  if (!std::filesystem::exists(source.path)) GTEST_SKIP() << source.path << " is not installed";
+  const std::string font = tmp / (std::string("font.") + road.extension);
+  std::string lines;
+  ASSERT_EQ(Logged([&] { return converter.ConvertToBEQK(source.path, cha.c_str(), 15000, road.target, font.c_str()); },
+                   lines),
+            0)
+      << lines;
+  const std::string plain = tmp / "plain.ttf", hinted = tmp / "hinted.ttf";
+  ASSERT_EQ(Export(font, 1, plain, lines), 0) << lines;
+  ASSERT_EQ(Export(font, 0, hinted, lines), 0) << lines;
+  const std::string out = tmp / "check.log";
+  const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                          "/tests/conversion/check_tt_road_hinting.py '" + hinted + "' '" + plain + "' '" + plain +
+                          "' 9 24 letters=" + source.letters + " > '" + out + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out);
+  if (const char* keep = std::getenv("KORRIN_KEEP_TT"))
+    for (const std::string& f : {plain, hinted})
+      std::filesystem::copy_file(f, std::string(keep) + "/" + source.name + "-" + road.name + "-" +
+                                        std::filesystem::path(f).filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RoadHintingRows,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kLetters))), ::testing::Range(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                           return std::string(kLetters[std::get<0>(i.param)].name) +
+                                  kRoads[std::get<1>(i.param)].name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RoadHintingOutside,
                          ::testing::Combine(::testing::Range(0, int(std::size(kSources))), ::testing::Range(0, 2)),

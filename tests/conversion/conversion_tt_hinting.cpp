@@ -511,6 +511,45 @@ TEST(TrueTypeStemAnalysis, TopsAtAMeasuredHeightBecomeZoneAnchors) {
   }
 }
 
+// Points no hint holds to a height near it: the end of a tail meeting the baseline in a
+// point (below both its neighbours) is held to the nearest height of any kind, and so is the
+// root edge of a stem link a few units under a height; a linked point, a point exactly on an
+// engine height or one beyond the zone tolerance keeps its rule.
+TEST(TrueTypeStemAnalysis, PointedEndsAndStemRootsNearAHeightBecomeZoneAnchors) {
+  using Pairs = std::vector<std::pair<int, int>>;
+  using Outline = std::vector<std::vector<Pt>>;
+  const Outline tail = {{{100, 100}, {300, 3}, {500, 100}, {300, 400}}};
+  const Outline bar = {{{100, 100}, {100, 694}, {400, 694}, {400, 100}}};
+  const struct {
+    const char* what;
+    Outline outline;
+    float tolerance;
+    std::vector<std::array<std::int16_t, 3>> links;  // point, root, stem
+    Pairs zones;                                      // point, height
+  } cases[] = {
+      {"pointed bottom", tail, 10, {}, {{1, 1}}},
+      {"pointed bottom beyond the tolerance", tail, 2, {}, {}},
+      {"pointed bottom of a stem link", tail, 10, {{1, 3, 0}}, {}},
+      {"stem root under a height", bar, 10, {{0, 1, 0}}, {{1, 0}, {2, 0}}},
+      {"stem root beyond the tolerance", bar, 5, {{0, 1, 0}}, {}},
+  };
+  for (const auto& c : cases) {
+    HintOutline o = make_outline(c.outline);
+    o.heights = {700, 0};
+    o.zone_tolerance = c.tolerance;
+    Hints h;
+    for (const auto& l : c.links) h.add(4, {l[0], l[1], l[2]}).add(6, {l[1]});  // the root placed in y
+    o.hints = h.table.get();
+    classify_hint_points(o);
+    HintWorkLists w(o.count);
+    const HintCounts counts{1, 2};
+    find_zone_anchors(o, HintAxis::y, counts, w);
+    Pairs zones;
+    for (int e = 0; e < w.zones.count; ++e) zones.push_back({w.zones.at(e, 0), w.zones.at(e, 2)});
+    EXPECT_EQ(zones, c.zones) << c.what;
+  }
+}
+
 TEST(TrueTypeStemAnalysis, UnreferencedStemLinkIsReported) {
   // Levels y = 0, 100 and 200; the link whose parent lies on y = 200 comes before the
   // link that selects that level, so its parent is no reference yet.

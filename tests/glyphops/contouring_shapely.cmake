@@ -225,3 +225,17 @@ if(TARGET be_contouring_probe AND TARGET probe_contouring)
                          LABELS outside TIMEOUT 900 FIXTURES_REQUIRED font_glyphs_${_base})
   endforeach()
 endif()
+# A corner that turns back over a section of one font unit (TeX Gyre Bonum's hook above):
+# Shapely's simplified input has no spike there, the contouring mitres it (cut at four pen
+# widths). The mitred result against Shapely's buffer with the mitres of the sharp corners
+# added (check_contouring_spikes_shapely.py), at +120 per 1000 em.
+if(TARGET probe_contouring)
+  set(_font /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrebonum-regular.otf)
+  korrin_font_glyphs_fixture(${_font})
+  add_test(NAME corvex_contouring_spikes_texgyrebonum_vs_shapely
+           COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_contouring_spikes_shapely.py
+                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/contouring_spikes/texgyrebonum
+                   ${_font} 120 uni0309 uni0309.cap --glyphs ${CMAKE_BINARY_DIR}/font_glyphs)
+  set_tests_properties(corvex_contouring_spikes_texgyrebonum_vs_shapely PROPERTIES
+                       FIXTURES_REQUIRED font_glyphs_texgyrebonum-regular LABELS outside TIMEOUT 600)
+endif()

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "afx_win.h"
+#include "byte_reader.h"
 #include "process_runner.h"
 #include "whole_file.h"
 
@@ -188,6 +189,165 @@ bool parse_n2g_line(const std::string& line, GlyphEntry& e) {
   e.gid = static_cast<std::uint16_t>(value);
   return true;
 }
+
+// The kit leaves out the charset of a CFF whose glyphs are the first ones of the ISOAdobe
+// set (.notdef, space, exclam, ...): legal, but a reader that wants the charset cannot
+// open such a font. The CFF of the sfnt gets the charset written out (format 0, the SIDs
+// of the predefined set) behind its other data, its top dict the charset operator and its
+// offsets moved by the bytes the dict grew. 0 the sfnt needed nothing or was mended, 1 its
+// CFF is not one this reads (left as it was).
+int write_out_predefined_charset(std::string& sfnt) {
+  using byteio::ByteReader;
+  const ByteReader f(reinterpret_cast<const std::uint8_t*>(sfnt.data()), sfnt.size());
+  const int tables = f.u16(4);
+  int cff_record = -1;
+  for (int t = 0; t < tables; ++t)
+    if (f.tag(12 + 16 * std::uint64_t(t)) == 0x43464620u) cff_record = t;
+  if (f.bad()) return 1;
+  if (cff_record < 0) return 0;
+  const std::uint64_t cff_at = f.u32(12 + 16 * std::uint64_t(cff_record) + 8);
+  const std::uint64_t cff_length = f.u32(12 + 16 * std::uint64_t(cff_record) + 12);
+  const ByteReader c = f.part(cff_at, cff_length);
+  if (f.bad()) return 1;
+  // An INDEX at `at`: its count, offset size and the end of its data.
+  auto index_end = [&](std::uint64_t at, int& count) -> std::uint64_t {
+    count = c.u16(at);
+    if (count == 0) return at + 2;
+    const int size = c.u8(at + 2);
+    if (size < 1 || size > 4) return c.size() + 1;
+    std::uint64_t last = 0;
+    for (int k = 0; k < size; ++k) last = (last << 8) | c.u8(at + 3 + std::uint64_t(count) * size + k);
+    return at + 3 + (std::uint64_t(count) + 1) * size + last - 1;
+  };
+  const std::uint64_t names = c.u8(2);
+  int count = 0;
+  const std::uint64_t top_index = index_end(names, count);
+  const std::uint64_t top_end = index_end(top_index, count);
+  if (c.bad() || count != 1 || top_end > c.size()) return 1;
+  const int size = c.u8(top_index + 2);
+  std::uint64_t first = 0;
+  for (int k = 0; k < size; ++k) first = (first << 8) | c.u8(top_index + 3 + k);
+  const std::uint64_t dict_at = top_index + 3 + 2 * std::uint64_t(size) + first - 1;
+  if (dict_at > top_end) return 1;
+  // The dict's entries: operand bytes and operator (12 x as 1200 + x).
+  struct Entry {
+    std::string operands;
+    std::vector<long> values;
+    int op;
+  };
+  std::vector<Entry> entries;
+  Entry e{{}, {}, 0};
+  for (std::uint64_t at = dict_at; at < top_end;) {
+    const int b = c.u8(at);
+    const std::uint64_t start = at;
+    if (b <= 21) {
+      e.op = b == 12 ? 1200 + c.u8(at + 1) : b;
+      at += b == 12 ? 2 : 1;
+      entries.push_back(e);
+      e = Entry{{}, {}, 0};
+      continue;
+    }
+    long v = 0;
+    if (b >= 32 && b <= 246) v = b - 139, at += 1;
+    else if (b >= 247 && b <= 250) v = (b - 247) * 256 + c.u8(at + 1) + 108, at += 2;
+    else if (b >= 251 && b <= 254) v = -(b - 251) * 256 - c.u8(at + 1) - 108, at += 2;
+    else if (b == 28) v = c.s16(at + 1), at += 3;
+    else if (b == 29) v = c.s32(at + 1), at += 5;
+    else if (b == 30) {
+      for (++at; at < top_end && (c.u8(at) & 0x0F) != 0x0F && (c.u8(at) >> 4) != 0x0F;) ++at;
+      ++at;
+    } else {
+      return 1;
+    }
+    e.operands.append(sfnt, cff_at + start, at - start);
+    e.values.push_back(v);
+  }
+  if (c.bad()) return 1;
+  long charstrings = -1;
+  for (const Entry& x : entries) {
+    if (x.op == 15 || x.op == 1230) return 0;  // a charset, or a CID font
+    if (x.op == 17 && x.values.size() == 1) charstrings = x.values[0];
+  }
+  if (charstrings <= 0 || std::uint64_t(charstrings) >= c.size()) return 1;
+  const int glyphs = c.u16(std::uint64_t(charstrings));
+  if (c.bad() || glyphs < 1 || glyphs > 229) return 1;  // the ISOAdobe set has 229 names
+  auto five = [](long v) {
+    std::string b(1, char(29));
+    for (int k = 3; k >= 0; --k) b += char((std::uint32_t(v) >> (8 * k)) & 0xFF);
+    return b;
+  };
+  // The dict with every offset as a five-byte number moved by delta.
+  auto dict = [&](long delta, long charset) {
+    std::string d;
+    for (const Entry& x : entries) {
+      const bool offset = x.op == 16 ? !x.values.empty() && x.values[0] > 1 : x.op == 17 || x.op == 18;
+      if (!offset) {
+        d += x.operands;
+      } else if (x.op == 18 && x.values.size() == 2) {
+        d += five(x.values[0]) + five(x.values[1] + delta);
+      } else {
+        d += five(x.values.empty() ? 0 : x.values[0] + delta);
+      }
+      if (x.op >= 1200) d += char(12), d += char(x.op - 1200);
+      else d += char(x.op);
+    }
+    return d + five(charset) + char(15);
+  };
+  const std::string probe = dict(0, 0);
+  const int new_size = probe.size() + 1 < 0x100 ? 1 : probe.size() + 1 < 0x10000 ? 2 : 3;
+  auto index = [&](const std::string& d) {
+    std::string b = {char(0), char(1), char(new_size)};
+    for (std::uint64_t v : {std::uint64_t(1), std::uint64_t(d.size() + 1)})
+      for (int k = new_size - 1; k >= 0; --k) b += char((v >> (8 * k)) & 0xFF);
+    return b + d;
+  };
+  const long delta = long(index(probe).size()) - long(top_end - top_index);
+  std::string cff = sfnt.substr(cff_at, top_index) + index(dict(delta, long(cff_length) + delta)) +
+                    sfnt.substr(cff_at + top_end, cff_length - top_end);
+  cff += char(0);
+  for (int g = 1; g < glyphs; ++g) cff += char(g >> 8), cff += char(g & 0xFF);
+  // The sfnt again with the new CFF: the tables in their order in the file, on four-byte
+  // bounds, their checksums and head's adjustment computed anew.
+  std::vector<int> order(std::size_t(tables), 0);
+  for (int t = 0; t < tables; ++t) order[std::size_t(t)] = t;
+  auto record = [&](int t, int field) { return f.u32(12 + 16 * std::uint64_t(t) + 4 * std::uint64_t(field)); };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return record(a, 2) < record(b, 2); });
+  std::string out = sfnt.substr(0, 12 + 16 * std::size_t(tables));
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out[at + k] = char((v >> (24 - 8 * k)) & 0xFF);
+  };
+  auto sum = [](const std::string& b, std::size_t at, std::size_t n) {
+    std::uint32_t s = 0;
+    for (std::size_t i = 0; i < n; i += 4) {
+      std::uint32_t w = 0;
+      for (std::size_t k = 0; k < 4; ++k) w = (w << 8) | (i + k < n ? std::uint8_t(b[at + i + k]) : 0);
+      s += w;
+    }
+    return s;
+  };
+  std::size_t head_at = 0;
+  for (int t : order) {
+    const std::string body = t == cff_record ? cff : sfnt.substr(record(t, 2), record(t, 3));
+    if (f.bad() || record(t, 2) + std::uint64_t(record(t, 3)) > sfnt.size()) return 1;
+    while (out.size() % 4) out += char(0);
+    const std::size_t at = out.size();
+    out += body;
+    std::string padded = body;
+    if (record(t, 0) == 0x68656164u && padded.size() >= 12) {  // head: adjustment 0 in its sum
+      head_at = at;
+      padded.replace(8, 4, 4, char(0));
+      out.replace(at + 8, 4, 4, char(0));
+    }
+    put32(12 + 16 * std::size_t(t) + 4, sum(padded, 0, padded.size()));
+    put32(12 + 16 * std::size_t(t) + 8, std::uint32_t(at));
+    put32(12 + 16 * std::size_t(t) + 12, std::uint32_t(body.size()));
+  }
+  while (out.size() % 4) out += char(0);
+  if (head_at) put32(head_at + 8, 0xB1B0AFBAu - sum(out, 0, out.size()));
+  sfnt.swap(out);
+  return 0;
+}
+
 }  // namespace
 
 void set_hot_kit_program(const std::string& path) { g_hot.kit = path.empty() ? kDefaultKit : path; }
@@ -452,6 +612,16 @@ int run_hot_convert(const char* name, const char* directory, const char* feature
     if (result == 0 && !exists(out)) {
       kit_message("FATAL", "the kit wrote no font file '" + std::string(output) + "'");
       result = 1;
+    }
+    std::string font;
+    if (result == 0 && whole_file::read_file(out, font)) {
+      const std::size_t had = font.size();
+      if (write_out_predefined_charset(font) != 0)
+        kit_message("WARNING", "the CFF of '" + std::string(output) + "' could not be read for its charset");
+      else if (font.size() != had && !whole_file::write_file(out, font.data(), font.size())) {
+        kit_message("FATAL", "the font file '" + std::string(output) + "' could not be written");
+        result = 1;
+      }
     }
     // A failed run leaves no half-made font behind.
     if (result != 0) std::remove(out.c_str());

@@ -420,11 +420,25 @@ int find_zone_anchors(HintOutline& o, HintAxis axis, const HintCounts& counts,
       add_edge(o, axis, c, w.zones, seen, adder(w.next_number, r));
       ++w.next_number;
     }
-    // A measured height has no engine zone whose points the hints name: the pointed tops
-    // near it (an on-curve point above both its neighbours, such as the slanted top serif
-    // of l) are held to it too, unless a stem link moves them.
-    if (o.measured_heights < counts.heights) {
-      const HintList& k4 = o.hints->Kind(4);
+    // So is the root edge of stem links near a height (the middle of Pagella Bold's Z,
+    // whose top bar sags a few units under the cap height, was rounded by itself and
+    // took its corners a row below H I E T).
+    for (int e = 0, n = hint_list_entries(k4, 3); e < n && w.next_number < 0x7FFF; ++e) {
+      const int q = k4.Entry(e)[1];
+      if (!valid_index(o, q) || !(flag(o, q) & YHINT) || (flag(o, q) & DIST_CHILD) ||
+          in_zone_anchors(w, to_glyph_point_number(o, q)))
+        continue;
+      const float c = o.y[std::size_t(q)];
+      const int r = zone_height(o, counts, c);
+      if (r < 0 || (float(o.heights[std::size_t(r)]) == c && r < o.measured_heights)) continue;
+      add_edge(o, axis, c, w.zones, seen, adder(w.next_number, r));
+      ++w.next_number;
+    }
+    // The pointed ends near a height that no hint names (an on-curve point above both its
+    // neighbours, such as the slanted top serif of l, near a measured height; or strictly
+    // below both, such as the end of Liberation Mono's l, whose tail meets the baseline in a
+    // point, near any height) are held to it too, unless a stem link moves them.
+    {
       auto linked = [&](int i) {
         for (int e = 0, n = hint_list_entries(k4, 3); e < n; ++e)
           if (k4.Entry(e)[0] == i) return true;
@@ -434,13 +448,13 @@ int find_zone_anchors(HintOutline& o, HintAxis axis, const HintCounts& counts,
         if (closing - first < 3) return;
         for (int i = first; i < closing && w.next_number < 0x7FFF; ++i) {
           const int before = i == first ? closing - 1 : i - 1, after = i + 1 == closing ? first : i + 1;
-          const float c = o.y[std::size_t(i)];
-          if ((flag(o, i) & 0xF) == 14 || c < o.y[std::size_t(before)] || c < o.y[std::size_t(after)] ||
-              (c == o.y[std::size_t(before)] && c == o.y[std::size_t(after)]))
-            continue;
+          const float c = o.y[std::size_t(i)], cb = o.y[std::size_t(before)], ca = o.y[std::size_t(after)];
+          if ((flag(o, i) & 0xF) == 14 || (c == cb && c == ca)) continue;
+          const bool top = c >= cb && c >= ca, bottom = c < cb && c < ca;
+          if (!top && !bottom) continue;
           const int r = zone_height(o, counts, c);
           const int number = to_glyph_point_number(o, i);
-          if (r < o.measured_heights || linked(i) || in_zone_anchors(w, number)) continue;
+          if (r < 0 || (top && r < o.measured_heights) || linked(i) || in_zone_anchors(w, number)) continue;
           // (a point the engine fixed in y becomes the anchor itself: the later passes
           // place it from its own position)
           const std::uint16_t f = flag(o, i);
