@@ -100,7 +100,8 @@ def tolvane_steps(road):
     road.click(*centre(splash[0] if splash else dlg))
     rows = road.wait_until("the fonts in the source list",
                            lambda: [e for e in road.entries("listitem", lambda t: t.endswith(".be"))])
-    rows = sorted(rows, key=lambda e: e[3])
+    # The target list beside it shows the same fonts: the source list is the left one.
+    rows = sorted((e for e in rows if e[2] == min(r[2] for r in rows)), key=lambda e: e[3])
     road.click(*centre(rows[0]))
     road.click(*centre(rows[-1]), modifier=XK.XK_Shift_L)
     road.picture("main")
