@@ -23,7 +23,7 @@ from Xlib import XK
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
-from desktop_road import ProgramRoad, RoadError, centre, run_on_display, stop  # noqa: E402
+from desktop_road import ProgramRoad, centre, run_on_display  # noqa: E402
 
 HEROS = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf"
 LM = ["/usr/share/texmf/fonts/type1/public/lm/" + n for n in ("lmr10.pfb", "lmb10.pfb", "lmss10.pfb")]
@@ -53,17 +53,8 @@ class Pictures(ProgramRoad):
     def run(self):
         env_home = os.path.join(self.dir, "home")
         os.makedirs(env_home, exist_ok=True)
-        self.start_command(self.command)
-        try:
-            self.steps(self)
-        finally:
-            stop(self.proc, self.shot)
-
-    def start_command(self, command):
-        from desktop_road import program_env
-        env = program_env(self.disp_name, self.dir, self.map)
-        with open(self.log, "w") as log:
-            self.proc = subprocess.Popen(command, cwd=self.dir, env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.start(*self.command)
+        self.steps(self)
 
     def double_click(self, x, y):
         self.input.click(x, y, double=True)
@@ -100,7 +91,8 @@ def tolvane_steps(road):
     road.click(*centre(splash[0] if splash else dlg))
     rows = road.wait_until("the fonts in the source list",
                            lambda: [e for e in road.entries("listitem", lambda t: t.endswith(".be"))])
-    rows = sorted(rows, key=lambda e: e[3])
+    # The target list beside it shows the same fonts: the source list is the left one.
+    rows = sorted((e for e in rows if e[2] == min(r[2] for r in rows)), key=lambda e: e[3])
     road.click(*centre(rows[0]))
     road.click(*centre(rows[-1]), modifier=XK.XK_Shift_L)
     road.picture("main")

@@ -1,5 +1,6 @@
 """What the roads that drive a program on an Xvfb display share: the display server, the
 map of the program's windows (KORRIN_UI_MAP) and the desktop's own input (XTEST)."""
+import argparse
 import os
 import shutil
 import subprocess
@@ -155,15 +156,35 @@ def close_up(xvfb, work, failed):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def missing(tools, program):
-    """What a road lacks: the first tool not on the path or a program that cannot run,
-    as its message; empty when nothing is missing."""
+def missing(tools, *programs):
+    """What a road lacks: the first tool not on the path or the first of its programs that
+    cannot run, as its message; empty when nothing is missing."""
     for tool in tools:
         if not shutil.which(tool):
             return f"{tool} is missing"
-    if not os.access(program, os.X_OK):
-        return f"no program at {program}"
+    for program in programs:
+        if not os.access(program, os.X_OK):
+            return f"no program at {program}"
     return ""
+
+
+def editor_arguments():
+    """The command line of a road through both editors, as a parser a road may add to:
+    --quintra and --velmora (the programs), --make-fonts (the test tree's maker of the
+    road's fonts), --out (the screenshots) and --programs (the editors to run, in order)."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--quintra", required=True)
+    ap.add_argument("--velmora", required=True)
+    ap.add_argument("--make-fonts", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--programs", default="quintra,velmora")
+    return ap
+
+
+def editors(args):
+    """The editors of --programs: (name, program, extension of its font files) each."""
+    known = {"quintra": (args.quintra, ".be"), "velmora": (args.velmora, ".qk")}
+    return [(name, *known[name]) for name in args.programs.split(",")]
 
 
 class ProgramRoad:
@@ -184,13 +205,15 @@ class ProgramRoad:
         self.type_text = self.input.type_text
         self.proc = None
 
-    def start(self, program):
-        """Starts the program in the run folder, its output into the log."""
+    def start(self, program, *args):
+        """Starts the program with its arguments in the run folder, its output added to the
+        log (a road that starts it again keeps the earlier runs' output)."""
         env = program_env(self.disp_name, self.dir, self.map)
         # The leak check belongs to the unit tests; here the toolkit's caches stay to the end.
         env["ASAN_OPTIONS"] = "detect_leaks=0"
-        with open(self.log, "w") as log:
-            self.proc = subprocess.Popen([program], cwd=self.dir, env=env, stdout=log, stderr=subprocess.STDOUT)
+        with open(self.log, "a") as log:
+            self.proc = subprocess.Popen([program, *args], cwd=self.dir, env=env, stdout=log,
+                                         stderr=subprocess.STDOUT)
 
     def click(self, x, y, modifier=None):
         self.input.click(x, y, modifier=modifier)
@@ -224,13 +247,16 @@ class ProgramRoad:
 def run_on_display(label, work, make_road):
     """A road on an Xvfb display of its own: make_road(display name) gives the road,
     whose run() raises RoadError on a fault. Prints the time or the fault with the ends of
-    the program's log and map (kept in work, which is removed after a good run); True
+    the program's log and map (kept in work, which is removed after a good run); a program
+    the road left running is stopped (with a screenshot) before the display goes. True
     when the road went through."""
     xvfb, disp_name = start_xvfb()
     ok = False
+    road = None
     try:
         started = time.time()
-        make_road(disp_name).run()
+        road = make_road(disp_name)
+        road.run()
         ok = True
         print(f"{label}: {time.time() - started:.0f} s")
     except RoadError as e:
@@ -241,5 +267,7 @@ def run_on_display(label, work, make_road):
         ui_map = os.path.join(work, "ui_map.txt")
         print(open(ui_map, errors="replace").read()[-3000:] if os.path.exists(ui_map) else "no map")
     finally:
+        if road is not None and road.proc:
+            stop(road.proc, road.shot)
         close_up(xvfb, work, not ok)
     return ok

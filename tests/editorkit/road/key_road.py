@@ -13,7 +13,6 @@ the Tools palette and the status bar show at once; a click into the palette leav
 above the main window; Alt+D shows and hides the point numbers. Ctrl+W in the character editor closes the editor window
 only; the program ends with File>Exit.
 """
-import argparse
 import hashlib
 import os
 import subprocess
@@ -28,7 +27,7 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_road import (  # noqa: E402
-    ProgramRoad, RoadError, centre, close_up, missing, read_map, start_xvfb, stop, wait_for_end)
+    ProgramRoad, RoadError, centre, editor_arguments, editors, missing, read_map, run_on_display, wait_for_end)
 
 ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 SYMBOLS = "".join(c for c in ASCII if not c.isalnum())
@@ -197,7 +196,7 @@ class Road(ProgramRoad):
 
     def run(self):
         self.began = time.time()
-        self.start_with(self.font)
+        self.start(self.program, self.font)
         self.layout(["us"])
         font = self.wait_until("the font window", lambda: [e for e in read_map(self.map) if e[0] == "window"], 240)[0]
         time.sleep(2.0)
@@ -293,58 +292,25 @@ class Road(ProgramRoad):
         if self.font_bytes() != data:
             raise RoadError("the font file changed at the end")
 
-    def start_with(self, font):
-        from desktop_road import program_env
-        env = program_env(self.disp_name, self.dir, self.map)
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
-        with open(self.log, "w") as log:
-            self.proc = subprocess.Popen([self.program, font], cwd=self.dir, env=env, stdout=log,
-                                         stderr=subprocess.STDOUT)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--quintra", required=True)
-    ap.add_argument("--velmora", required=True)
-    ap.add_argument("--make-fonts", required=True)
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--programs", default="quintra,velmora")
-    args = ap.parse_args()
-    for p in (args.quintra, args.velmora):
-        lacking = missing(["Xvfb", "setxkbmap"], p)
-        if lacking:
-            print(lacking, file=sys.stderr)
-            return 1
+    args = editor_arguments().parse_args()
+    lacking = missing(["Xvfb", "setxkbmap"], args.quintra, args.velmora)
+    if lacking:
+        print(lacking, file=sys.stderr)
+        return 1
     os.makedirs(args.out, exist_ok=True)
     failed = False
-    for name in args.programs.split(","):
+    for name, program, ext in editors(args):
         work = tempfile.mkdtemp(prefix=f"{name}-keys-")
         if subprocess.call([args.make_fonts, work]) != 0:
             print("the road's fonts could not be made", file=sys.stderr)
             return 1
-        program, font = (args.quintra, "keys.be") if name == "quintra" else (args.velmora, "keys.qk")
         # Where the first cell of the font window is, from the window's top left.
         args.cell_x, args.cell_y = (20, 45) if name == "quintra" else (40, 90)
-        xvfb, disp_name = start_xvfb()
-        ok = False
-        road = None
-        try:
-            started = time.time()
-            road = Road(args, disp_name, work, name, program, os.path.join(work, font))
-            road.run()
-            ok = True
-            print(f"{name}: {time.time() - started:.0f} s")
-        except RoadError as e:
-            print(f"{name}: FAILED: {e}")
-            log = os.path.join(work, "program.log")
-            if os.path.exists(log):
-                print(open(log, errors="replace").read()[-3000:])
-            ui_map = os.path.join(work, "ui_map.txt")
-            print(open(ui_map, errors="replace").read()[-3000:] if os.path.exists(ui_map) else "no map")
-        finally:
-            if road and road.proc:
-                stop(road.proc, road.shot)
-            close_up(xvfb, work, not ok)
+        font = os.path.join(work, "keys" + ext)
+        ok = run_on_display(name, work, lambda disp, n=name, p=program, w=work, f=font: Road(args, disp, w, n, p, f))
         failed = failed or not ok
     return 1 if failed else 0
 

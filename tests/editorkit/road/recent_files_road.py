@@ -9,7 +9,6 @@ entry leaves the list, which the profile keeps for the next run.
 
     recent_files_road.py --quintra PATH --velmora PATH --make-fonts PATH --out DIR
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -19,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_road import (  # noqa: E402
-    ProgramRoad, RoadError, centre, missing, program_env, read_map, run_on_display, stop, wait_for_end)
+    ProgramRoad, RoadError, centre, editor_arguments, editors, missing, read_map, run_on_display, wait_for_end)
 
 
 class Road(ProgramRoad):
@@ -32,11 +31,7 @@ class Road(ProgramRoad):
         self.ini = os.path.join(work, "home", ".config", "Korrin", name.capitalize() + ".ini")
 
     def start_with(self, *args):
-        env = program_env(self.disp_name, self.dir, self.map)
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
-        with open(self.log, "a") as log:
-            self.proc = subprocess.Popen([self.program, *args], cwd=self.dir, env=env, stdout=log,
-                                         stderr=subprocess.STDOUT)
+        self.start(self.program, *args)
         self.wait_for("the main window's File menu", "menubar", "File")
         time.sleep(2.0)
         self.click(1200, 1000)  # the splash window takes the first click
@@ -62,13 +57,6 @@ class Road(ProgramRoad):
         wait_for_end(self.proc, 120)
 
     def run(self):
-        try:
-            self.road()
-        finally:
-            if self.proc:
-                stop(self.proc, self.shot)
-
-    def road(self):
         # Two runs, each opening one font from the command line.
         for font in (self.first, self.second):
             self.start_with(font)
@@ -117,22 +105,14 @@ class Road(ProgramRoad):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--quintra", required=True)
-    ap.add_argument("--velmora", required=True)
-    ap.add_argument("--make-fonts", required=True)
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--programs", default="quintra,velmora")
-    args = ap.parse_args()
-    for program in (args.quintra, args.velmora, args.make_fonts):
-        lack = missing(["Xvfb"], program)
-        if lack:
-            print(f"skipped: {lack}")
-            return 77
+    args = editor_arguments().parse_args()
+    lack = missing(["Xvfb"], args.quintra, args.velmora, args.make_fonts)
+    if lack:
+        print(f"skipped: {lack}")
+        return 77
     os.makedirs(args.out, exist_ok=True)
     failed = False
-    for name in args.programs.split(","):
-        program, ext = (args.quintra, ".be") if name == "quintra" else (args.velmora, ".qk")
+    for name, program, ext in editors(args):
         work = tempfile.mkdtemp(prefix=f"{name}-recent-")
         fonts = os.path.join(work, "fonts")
         os.makedirs(fonts)
