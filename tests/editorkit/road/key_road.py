@@ -271,13 +271,16 @@ class Road(ProgramRoad):
                 piece = text[i:i + 30]
                 self.kb.chord([CTRL], "a")
                 self.kb.type(piece)
-                time.sleep(0.1)
-                held = self.wait_until("the field's text", lambda: [
-                    e for e in read_map(self.map) if e[0] == "value" and e[2:4] == edit[2:4]], 30)[0]
-                got = urllib.parse.unquote(held[1])
-                if got != piece:
+                # The map is written after the field has taken the keys: wait for the piece,
+                # not for the first value the map shows (it may still be the last piece's).
+                def held():
+                    values = [e for e in read_map(self.map) if e[0] == "value" and e[2:4] == edit[2:4]]
+                    return urllib.parse.unquote(values[0][1]) if values else None
+                try:
+                    self.wait_until("the field's text", lambda: held() == piece, 10)
+                except RoadError:
                     self.shot(f"dialog-{lname}")
-                    raise RoadError(f"the dialog's field, {lname} keys: typed {piece!r}, holds {got!r}")
+                    raise RoadError(f"the dialog's field, {lname} keys: typed {piece!r}, holds {held()!r}")
         self.layout(["us"])
         self.key(0xFF1B)  # Escape: nothing taken
         self.settle()
