@@ -20,31 +20,17 @@ namespace quintra {
 
 using editorkit::GuideLineList;
 
-// The display block, in its stored order (39 32-bit words). The initialisers are the
-// constructor's values; reading the profile gives the missing-key defaults.
-struct DisplayBlock : editorkit::DisplayPairs {
+// The display block (39 32-bit words): the display settings both editors keep, then
+// Quintra's own. The initialisers are the constructor's values; reading the profile
+// gives the missing-key defaults.
+struct DisplayBlock : editorkit::DisplaySettings {
   // Guide lines shown in a newly opened character editor (each editor its own copy).
   std::int32_t IsVertGuideLineShown = 0;
   std::int32_t IsHorzGuideLineShown = 0;
-  std::int32_t IsLSBRSBGuideLineSet = 0;
-  COLORREF LSBRSBGuideLine = 0;
   std::int32_t MetricsValue1 = 0, MetricsValue2 = 0;  // kept by the metrics windows
-  std::int32_t DisplayFrameSize = 0;
-  std::int32_t IsMarksSet = 0;
   std::int32_t HideControlPoints = 0;
-  std::int32_t GridSteps = 0;
-  std::int32_t IsShiftVGuideLineSet = 0;
-  float GuideLineAngle = 0.0f;
   std::int32_t SheetValue1 = 0, SheetValue2 = 0;  // kept by the configuration sheet
-  float iSensitiveOfSelection = 0.0f;
-  std::int32_t iDisconnectorOverlap = 0;
   std::int32_t MarkSize = 0;
-  std::int32_t ShiftStep = 0;
-  std::int32_t StarCorners = 0;
-  std::int32_t PolygonConer = 0;
-  float fZoomFactor = 0.0f;
-  std::int32_t MeasureCursor = 0;
-  COLORREF MeasureCursorColor = 0;
   bool operator==(const DisplayBlock&) const = default;
 };
 static_assert(sizeof(DisplayBlock) == 39 * 4, "the display block is 39 words");

@@ -125,12 +125,7 @@ void ViewCharEditor::StepCharacter(bool next) {
   const int target = editorkit::StepTarget(m_nCharIndex, doc->m_nChars, next);
   // An editor already on the target (this one at either end) comes to the front, its
   // edits and this one's left as they are.
-  for (CView* v : doc->Views()) {
-    auto* e = dynamic_cast<ViewCharEditor*>(v);
-    if (!e || e->m_nCharIndex != target) continue;
-    if (auto* frame = dynamic_cast<CMDIChildWnd*>(e->GetParentFrame())) frame->MDIActivate();
-    return;
-  }
+  if (editorkit::ActivateEditorOn<ViewCharEditor>(*doc, target)) return;
   if (m_bModified) {
     const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
     CMessageDlg ask(this);
@@ -149,10 +144,7 @@ void ViewCharEditor::StepCharacter(bool next) {
     CCharCellWnd* from = m_pCellWnd;
     if (CCharCellWnd* to = from->View()->Cell(target); to && to != from) {
       to->Refresh();
-      to->m_pCharFrame = frame;
-      // The cell left behind no longer names this frame.
-      if (from->m_pCharFrame == frame) from->m_pCharFrame = nullptr;
-      m_pCellWnd = to;
+      editorkit::HandOverCell(m_pCellWnd, to, frame);
     }
   }
   m_nCharIndex = target;
@@ -223,10 +215,7 @@ void ViewCharEditor::OnFileSaveCharacterAs() {
     int position = editorkit::FindInIndex(doc->m_hIndex, doc->m_nChars, n);
     if (position < 0) position = doc->m_nChars;
     CCharCellWnd* cell = view->AddCharacterCell(position);
-    auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
-    if (m_pCellWnd && m_pCellWnd != cell && m_pCellWnd->m_pCharFrame == frame) m_pCellWnd->m_pCharFrame = nullptr;
-    m_pCellWnd = cell;
-    if (cell) cell->m_pCharFrame = frame;
+    editorkit::HandOverCell(m_pCellWnd, cell, dynamic_cast<ViewCharFrame*>(GetParentFrame()));
     GoToCharacter(position);
   }
   if (view) view->Invalidate(TRUE);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "afx_frame.h"
 #include "editor_backgrounds.h"
 
 class KorrinFileAccessParam;
@@ -13,6 +14,29 @@ namespace editorkit {
 // The position Next (Previous) goes to from `position` in an index of `count` entries:
 // one further, or the position itself at the last (first) one.
 int StepTarget(int position, int count, bool next);
+
+// An editor of class Editor among the views of `doc` that shows position `position`
+// comes to the front; false when there is none.
+template <class Editor>
+bool ActivateEditorOn(CDocument& doc, int position) {
+  for (CView* v : doc.Views()) {
+    auto* e = dynamic_cast<Editor*>(v);
+    if (!e || e->m_nCharIndex != position) continue;
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(e->GetParentFrame())) frame->MDIActivate();
+    return true;
+  }
+  return false;
+}
+
+// The font window's cell of a character editor becomes `to` (none: the editor has no
+// cell there): the cell left behind no longer names the editor's frame, which it would
+// outlive, and `to` names it.
+template <class Cell, class Frame>
+void HandOverCell(Cell*& cell, Cell* to, Frame* frame) {
+  if (cell && cell != to && cell->m_pCharFrame == frame) cell->m_pCharFrame = nullptr;
+  cell = to;
+  if (to) to->m_pCharFrame = frame;
+}
 
 // The position of a character number among the first `count` entries of an index of
 // 6-byte entries (-1 when it is not there, or the index is missing).

@@ -21,25 +21,13 @@ enum : int { IDC_BACK_TO_DEFAULT = 1063 };
 
 namespace editorkit {
 
-// What the sheet shows of a display block and a colour block. The members carry the
-// names of both programs' blocks.
-struct SheetBlocks : DisplayPairs, ColorBlock {
-  std::int32_t IsLSBRSBGuideLineSet = 0;
-  COLORREF LSBRSBGuideLine = 0;
-  std::int32_t DisplayFrameSize = 0;
-  std::int32_t IsMarksSet = 0;
+// What the sheet shows of a display block and a colour block: the display settings both
+// programs keep and two words only one keeps, under the names of the programs' blocks.
+// The zoom factor among them is not the sheet's (the application's goes through
+// `SheetAppValues`).
+struct SheetBlocks : DisplaySettings, ColorBlock {
   std::int32_t HideControlPoints = 0;
-  std::int32_t GridSteps = 0;
-  std::int32_t IsShiftVGuideLineSet = 0;
-  float GuideLineAngle = 0;
-  float iSensitiveOfSelection = 0;
-  std::int32_t iDisconnectorOverlap = 0;
   std::int32_t MarkSize = 0;
-  std::int32_t ShiftStep = 0;
-  std::int32_t StarCorners = 0;
-  std::int32_t PolygonConer = 0;
-  std::int32_t MeasureCursor = 0;
-  COLORREF MeasureCursorColor = 0;
 };
 
 // The values only the application keeps.

@@ -1,5 +1,5 @@
-// The settings blocks both editors keep in the same stored order: the colour block and
-// the print options. Members start at 0; each program gives its own values.
+// The settings blocks both editors keep: the display settings, the colour block and the
+// print options. Members start at 0; each program gives its own values.
 #pragma once
 #include <cstdint>
 
@@ -28,6 +28,29 @@ struct DisplayPairs {
   std::int32_t IsCrossCursorSet = 0;
   COLORREF CrossCursor = 0;
   bool operator==(const DisplayPairs&) const = default;
+};
+
+// The display settings both editors keep after the pairs: the side-bearing guide lines,
+// the frame size, marks and grid, the shift and guide-line angle, the selection and
+// disconnector distances, the shift step, the corners of the star and polygon tools,
+// the zoom factor and the measuring cross-hair. Each program's block adds its own words.
+struct DisplaySettings : DisplayPairs {
+  std::int32_t IsLSBRSBGuideLineSet = 0;
+  COLORREF LSBRSBGuideLine = 0;
+  std::int32_t DisplayFrameSize = 0;
+  std::int32_t IsMarksSet = 0;
+  std::int32_t GridSteps = 0;
+  std::int32_t IsShiftVGuideLineSet = 0;
+  float GuideLineAngle = 0.0f;
+  float iSensitiveOfSelection = 0.0f;
+  std::int32_t iDisconnectorOverlap = 0;
+  std::int32_t ShiftStep = 0;
+  std::int32_t StarCorners = 0;
+  std::int32_t PolygonConer = 0;
+  float fZoomFactor = 0.0f;
+  std::int32_t MeasureCursor = 0;
+  COLORREF MeasureCursorColor = 0;
+  bool operator==(const DisplaySettings&) const = default;
 };
 
 // The colour block, in its stored order.

@@ -27,33 +27,23 @@ using heptal::WriteColorTable;
 using heptal::WriteRasterTable;
 }  // namespace velmora
 
-// The display settings block, in its stored order (40 32-bit words).
-struct VelmoraSettings : editorkit::DisplayPairs {
-  VelmoraSettings() { Frame15000 = 0xFF0000, SideBearing = 0x0000FF, Grids = 0x0000C0, FillDisplay = 0x0000C0; }
+// The display settings block (40 32-bit words): the display settings both editors keep,
+// then Velmora's own.
+struct VelmoraSettings : editorkit::DisplaySettings {
+  VelmoraSettings() {
+    Frame15000 = 0xFF0000, SideBearing = 0x0000FF, Grids = 0x0000C0, FillDisplay = 0x0000C0;
+    LSBRSBGuideLine = 0x0000C0, DisplayFrameSize = 15000, GridSteps = 300, IsShiftVGuideLineSet = 1;
+    iSensitiveOfSelection = 10.0f, iDisconnectorOverlap = 10, ShiftStep = 15, StarCorners = 5, PolygonConer = 4;
+    fZoomFactor = 2.0f, MeasureCursorColor = 0x0000FF;
+  }
   // Two (flag, colour) pairs without a profile key: (0, 0xFF0000) at every start.
   std::int32_t IsExtra1Set = 0;
   COLORREF Extra1 = 0xFF0000;
   std::int32_t IsExtra2Set = 0;
   COLORREF Extra2 = 0xFF0000;
-  std::int32_t IsLSBRSBGuideLineSet = 0;
-  COLORREF LSBRSBGuideLine = 0x0000C0;
-  std::int32_t Unused1 = 0, Unused2 = 0;
-  std::int32_t DisplayFrameSize = 15000;
-  std::int32_t IsMarksSet = 0;
-  std::int32_t GridSteps = 300;
-  std::int32_t IsShiftVGuideLineSet = 1;
-  float GuideLineAngle = 0.0f;
+  std::int32_t Unused1 = 0, Unused2 = 0, Unused3 = 0;  // kept unused
   std::int32_t IsPopup = 0;
   std::int32_t UsePreview = 1;
-  float iSensitiveOfSelection = 10.0f;
-  std::int32_t iDisconnectorOverlap = 10;
-  std::int32_t Unused3 = 0;
-  std::int32_t ShiftStep = 15;
-  std::int32_t StarCorners = 5;
-  std::int32_t PolygonConer = 4;
-  float fZoomFactor = 2.0f;
-  std::int32_t MeasureCursor = 0;
-  COLORREF MeasureCursorColor = 0x0000FF;
   bool operator==(const VelmoraSettings&) const = default;
 };
 static_assert(sizeof(VelmoraSettings) == 40 * 4, "the display settings block is 40 words");

@@ -6,6 +6,7 @@
 
 #include "afx_profile.h"
 #include "afx_win.h"
+#include "editor_setting_rows.h"
 #include "string_table.h"
 #include "afx_filedlg.h"
 #include "heptal.h"
@@ -153,66 +154,21 @@ int CVelmoraApp::ExitInstance() {
 editorkit::SettingsTable CVelmoraApp::SettingsRows() {
   using namespace editorkit;
   static const VelmoraSettings d{};
-  static const VelmoraColors dc{};
-  static const VelmoraPrintOptions dp{};
+  static const EditorSettingValues shared = [] {
+    EditorSettingValues v = CommonSettingValues();
+    v.missing = d;
+    v.missingColors = VelmoraColors{};
+    v.missingPrint = VelmoraPrintOptions{};
+    v.factoryColors.CornerColor = 0x330080;
+    v.clampGuideCount = true;
+    return v;
+  }();
   VelmoraSettings& s = m_settings;
   VelmoraSettings& f = m_factory;
-  VelmoraColors& c = m_colors;
-  VelmoraColors& fc = m_factoryColors;
-  VelmoraPrintOptions& p = m_print;
   VelmoraBackgrounds& b = m_backgrounds;
-  std::vector<SettingRow> rows = {
-      // The flag and colour pairs of sections "GuideLines" and "COLOR".
-      ColorSetting("COLOR", "XMinMax", s.XMinMax, d.XMinMax).Factory(0x000000, &f.XMinMax),
-      IntSetting("GuideLines", "IsXMinMaxSet", s.IsXMinMaxSet, d.IsXMinMaxSet).Factory(0, &f.IsXMinMaxSet),
-      ColorSetting("COLOR", "YMinMax", s.YMinMax, d.YMinMax).Factory(0x000000, &f.YMinMax),
-      IntSetting("GuideLines", "IsYMinMaxSet", s.IsYMinMaxSet, d.IsYMinMaxSet).Factory(0, &f.IsYMinMaxSet),
-      ColorSetting("COLOR", "BaseLine", s.BaseLine, d.BaseLine).Factory(0x000000, &f.BaseLine),
-      IntSetting("GuideLines", "IsBaseLineSet", s.IsBaseLineSet, d.IsBaseLineSet).Factory(1, &f.IsBaseLineSet),
-      ColorSetting("COLOR", "CrossCursor", s.CrossCursor, d.CrossCursor).Factory(0x330080, &f.CrossCursor),
-      IntSetting("GuideLines", "IsCrossCursorSet", s.IsCrossCursorSet, d.IsCrossCursorSet)
-          .Factory(0, &f.IsCrossCursorSet),
-      ColorSetting("COLOR", "Frame15000", s.Frame15000, d.Frame15000).Factory(0x8C0500, &f.Frame15000),
-      IntSetting("GuideLines", "IsFrame15000Set", s.IsFrame15000Set, d.IsFrame15000Set).Factory(1, &f.IsFrame15000Set),
-      ColorSetting("COLOR", "SideBearing", s.SideBearing, d.SideBearing).Factory(0x1C58FF, &f.SideBearing),
-      IntSetting("GuideLines", "IsSideBearingSet", s.IsSideBearingSet, d.IsSideBearingSet)
-          .Factory(0, &f.IsSideBearingSet),
-      ColorSetting("COLOR", "Grids", s.Grids, d.Grids).Factory(0xCCCCCC, &f.Grids),
-      IntSetting("GuideLines", "IsGridsSet", s.IsGridsSet, d.IsGridsSet).Factory(0, &f.IsGridsSet),
-      ColorSetting("COLOR", "FillDisplay", s.FillDisplay, d.FillDisplay).Factory(0x000000, &f.FillDisplay),
-      IntSetting("GuideLines", "IsFillDisplaySet", s.IsFillDisplaySet, d.IsFillDisplaySet)
-          .Factory(0, &f.IsFillDisplaySet),
-      ColorSetting("COLOR", "LSBRSBGuideLine", s.LSBRSBGuideLine, d.LSBRSBGuideLine)
-          .Factory(0x1C58FF, &f.LSBRSBGuideLine),
-      IntSetting("GuideLines", "IsLSBRSBGuideLineSet", s.IsLSBRSBGuideLineSet, d.IsLSBRSBGuideLineSet)
-          .Factory(1, &f.IsLSBRSBGuideLineSet),
-      IntSetting("GuideLines", "IsMarksSet", s.IsMarksSet, d.IsMarksSet).Factory(0, &f.IsMarksSet),
-      IntSetting("GuideLines", "GridSteps", s.GridSteps, d.GridSteps).Factory(300, &f.GridSteps),
-      IntSetting("GuideLines", "DisplayFrameSize", s.DisplayFrameSize, d.DisplayFrameSize)
-          .Factory(15000, &f.DisplayFrameSize),
-      IntSetting("GuideLines", "IsShiftVGuideLineSet", s.IsShiftVGuideLineSet, d.IsShiftVGuideLineSet)
-          .Factory(1, &f.IsShiftVGuideLineSet),
-      IntSetting("GuideLines", "ShiftStep", s.ShiftStep, d.ShiftStep).Factory(15, &f.ShiftStep),
-      IntSetting("GuideLines", "iDisconnectorOverlap", s.iDisconnectorOverlap, d.iDisconnectorOverlap)
-          .Factory(100, &f.iDisconnectorOverlap),
-      // The angle is kept as a float and stored as an int (fraction cut off).
-      IntRealSetting("GuideLines", "GuideLineAngle", s.GuideLineAngle, 0).Factory(0.0, &f.GuideLineAngle),
-      // The colour block.
-      ColorSetting("COLOR", "Fit To Guide Line", c.FitToGuideLine, dc.FitToGuideLine)
-          .Factory(0xC0C0C0, &fc.FitToGuideLine),
-      ColorSetting("COLOR", "BackgroundSC", c.BackgroundSC, dc.BackgroundSC).Factory(0x806633, &fc.BackgroundSC),
-      ColorSetting("COLOR", "BackgroundQK", c.BackgroundQK, dc.BackgroundQK).Factory(0x806633, &fc.BackgroundQK),
-      ColorSetting("COLOR", "PointSelCol", c.PointSelCol, dc.PointSelCol).Factory(0x7612BF, &fc.PointSelCol),
-      ColorSetting("COLOR", "OutlineColor", c.OutlineColor, dc.OutlineColor).Factory(0x000000, &fc.OutlineColor),
-      ColorSetting("COLOR", "StartColor", c.StartColor, dc.StartColor).Factory(0x1C58FF, &fc.StartColor),
-      ColorSetting("COLOR", "CornerColor", c.CornerColor, dc.CornerColor).Factory(0x330080, &fc.CornerColor),
-      ColorSetting("COLOR", "CurveColor", c.CurveColor, dc.CurveColor).Factory(0x8C0500, &fc.CurveColor),
-      ColorSetting("COLOR", "TangentColor", c.TangentColor, dc.TangentColor).Factory(0x1C58FF, &fc.TangentColor),
-      ColorSetting("COLOR", "OverlapColor", c.OverlapColor, dc.OverlapColor).Factory(0xC0C0C0, &fc.OverlapColor),
-      ColorSetting("COLOR", "PreviewCharBKColor", c.PreviewCharBKColor, dc.PreviewCharBKColor)
-          .Factory(0xFFFFFF, &fc.PreviewCharBKColor),
-      ColorSetting("COLOR", "colPreviewCharTxt", c.colPreviewCharTxt, dc.colPreviewCharTxt)
-          .Factory(0x000000, &fc.colPreviewCharTxt),
+  std::vector<SettingRow> rows =
+      EditorSettingRows({s, f, m_colors, m_factoryColors, m_print, m_horzGuideLines, m_vertGuideLines}, shared);
+  const std::vector<SettingRow> own = {
       // Two pairs without a key: (0, 0xFF0000) at every start.
       FixedSetting(s.IsExtra1Set, 0).Factory(0, &f.IsExtra1Set),
       FixedSetting(s.Extra1, 0xFF0000).Factory(0, &f.Extra1),
@@ -220,39 +176,13 @@ editorkit::SettingsTable CVelmoraApp::SettingsRows() {
       FixedSetting(s.Extra2, 0xFF0000).Factory(0, &f.Extra2),
       IntSetting("GuideLines", "IsPopup", s.IsPopup, d.IsPopup).Factory(0, &f.IsPopup),
       IntSetting("GuideLines", "UsePreview", s.UsePreview, d.UsePreview).Factory(0, &f.UsePreview),
-      // Section "PrintOptions".
-      RealSetting("PrintOptions", "CharSize", p.CharSize, dp.CharSize),
-      RealSetting("PrintOptions", "SeveralCharSize", p.SeveralCharSize, dp.SeveralCharSize),
-      RealSetting("PrintOptions", "LineSpacing", p.LineSpacing, dp.LineSpacing),
-      RealSetting("PrintOptions", "CharSpacing", p.CharSpacing, dp.CharSpacing),
-      RealSetting("PrintOptions", "SecondRectPercent", p.SecondRectPercent, dp.SecondRectPercent),
-      RealSetting("PrintOptions", "TextHeight", p.TextHeight, dp.TextHeight),
-      IntSetting("PrintOptions", "UseVerticalSetting", p.UseVerticalSetting, dp.UseVerticalSetting),
-      IntSetting("PrintOptions", "PrintFillMode", p.PrintFillMode, dp.PrintFillMode),
-      IntSetting("PrintOptions", "PrintMarks", p.PrintMarks, dp.PrintMarks),
-      IntSetting("PrintOptions", "PrintBoundingBox", p.PrintBoundingBox, dp.PrintBoundingBox),
-      IntSetting("PrintOptions", "PrintEMSquare", p.PrintEMSquare, dp.PrintEMSquare),
-      IntSetting("PrintOptions", "PrintLSBRSB", p.PrintLSBRSB, dp.PrintLSBRSB),
-      IntSetting("PrintOptions", "SecondRectangle", p.SecondRectangle, dp.SecondRectangle),
-      IntSetting("PrintOptions", "PrintInHex", p.PrintInHex, dp.PrintInHex),
-      IntSetting("PrintOptions", "PrintCharNumber", p.PrintCharNumber, dp.PrintCharNumber),
-      RealSetting("GuideLines", "iSensitiveOfSelection", s.iSensitiveOfSelection, 10.0)
-          .Factory(10.0, &f.iSensitiveOfSelection),
-      RealSetting("GuideLines", "fZoomFactor", s.fZoomFactor, 2.0).Factory(0.0, &f.fZoomFactor),
-      IntSetting("Settings", "PolygonConer", s.PolygonConer, d.PolygonConer).Factory(4, &f.PolygonConer),
-      IntSetting("Settings", "StarCorners", s.StarCorners, d.StarCorners).Factory(5, &f.StarCorners),
-      ColorSetting("COLOR", "MeasureCursorColor", s.MeasureCursorColor, 0x0000FF)
-          .Factory(0x1C58FF, &f.MeasureCursorColor),
-      IntSetting("GuideLines", "MeasureCursor", s.MeasureCursor, d.MeasureCursor).Factory(1, &f.MeasureCursor),
-      // Guide lines: a block of total positions when the total is above 0.
-      GuideSetting("GuideLines", "TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines).ClampCount(),
-      GuideSetting("GuideLines", "TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines).ClampCount(),
   };
-  // The background characters, read before the guide lines.
+  rows.insert(rows.end(), own.begin(), own.end());
+  // The background characters.
   const std::vector<SettingRow> backgrounds =
       BackgroundSettings({b.QKFileName, sizeof b.QKFileName, b.QKCharNum}, {b.BEFileName, sizeof b.BEFileName, b.BECharNum},
                          {b.SCFileName, sizeof b.SCFileName, b.SCCharNum}, b.CurrentFormat, 0);
-  rows.insert(rows.end() - 2, backgrounds.begin(), backgrounds.end());
+  rows.insert(rows.end(), backgrounds.begin(), backgrounds.end());
   std::vector<const char*> written = {
       "XMinMax", "YMinMax", "BaseLine", "CrossCursor", "Frame15000", "SideBearing", "Grids", "FillDisplay",
       "Fit To Guide Line", "BackgroundSC", "BackgroundQK", "PointSelCol", "OutlineColor", "StartColor",

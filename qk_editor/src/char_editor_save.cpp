@@ -119,11 +119,7 @@ void ViewCharEditor::OnFileSaveCharacterAs() {
     int index = editorkit::FindInIndex(doc->m_hIndex, doc->m_nChars, n);
     if (index < 0) index = doc->m_nChars;
     view->AddCharacterCell(index);
-    CCharCellWnd* cell = view->Cell(index);
-    if (m_pCharCell && m_pCharCell != cell && m_pCharCell->m_pCharFrame == GetParentFrame())
-      m_pCharCell->m_pCharFrame = nullptr;
-    m_pCharCell = cell;
-    if (cell) cell->m_pCharFrame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
+    editorkit::HandOverCell(m_pCharCell, view->Cell(index), dynamic_cast<ViewCharFrame*>(GetParentFrame()));
     GoToCharacter(index);
   }
   if (view) view->Invalidate(TRUE);
@@ -163,12 +159,7 @@ void ViewCharEditor::StepCharacter(bool next) {
   if (!doc || m_nCharIndex < 0) return;
   const int target = editorkit::StepTarget(m_nCharIndex, doc->m_nChars, next);
   // An editor already on the target (this one at either end) comes to the front.
-  for (CView* v : doc->Views()) {
-    if (std::strcmp(v->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) continue;
-    if (static_cast<ViewCharEditor*>(v)->m_nCharIndex != target) continue;
-    if (auto* frame = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) frame->MDIActivate();
-    return;
-  }
+  if (editorkit::ActivateEditorOn<ViewCharEditor>(*doc, target)) return;
   if (m_bModified) {
     const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
     const int answer = velmora::AskSaveCharacter(number, this);
@@ -187,10 +178,7 @@ void ViewCharEditor::StepCharacter(bool next) {
     CCharCellWnd* from = m_pCharCell;
     if (CCharCellWnd* to = from->m_pView->Cell(from->m_nCharIndex + (next ? 1 : -1))) {
       to->Refresh();
-      to->m_pCharFrame = frame;
-      // The cell left behind no longer names this frame (it would outlive it).
-      if (from->m_pCharFrame == frame) from->m_pCharFrame = nullptr;
-      m_pCharCell = to;
+      editorkit::HandOverCell(m_pCharCell, to, frame);
     }
   }
   m_nCharIndex = target;

@@ -19,7 +19,11 @@ class StandInDoc : public CDocument {
   DECLARE_DYNCREATE(StandInDoc)
  public:
   bool cancel = false;  // the user cancels its close
-  BOOL SaveModified() override { return cancel ? FALSE : TRUE; }
+  int asked = 0;        // how often its close was asked
+  BOOL SaveModified() override {
+    ++asked;
+    return cancel ? FALSE : TRUE;
+  }
 };
 IMPLEMENT_DYNCREATE(StandInDoc, CDocument)
 class StandInView : public CView {
@@ -170,6 +174,28 @@ TEST_F(QuintraFrames, CloseWalksTheFontsAndACancelKeepsTheProgramAndTheRestOpen)
   EXPECT_EQ(app->m_pMainWnd, main) << "the program goes on";
   EXPECT_EQ(main->m_fontFrameList.size(), 1u);
   second->cancel = false;
+}
+
+// A font without a window has nothing to ask and is passed over: the fonts after it are
+// still asked (here the third, which cancels and stays open with it).
+TEST_F(QuintraFrames, CloseAsksTheFontsPastOneWithoutAWindow) {
+  auto* t = new CDocTemplate(quintra::IDR_QUINTRATYPE, RUNTIME_CLASS(StandInDoc), &quintra::CChildFrame::classCChildFrame,
+                             RUNTIME_CLASS(StandInView));
+  platform::AddDocTemplate(t);
+  auto* first = dynamic_cast<StandInDoc*>(t->OpenDocumentFile(nullptr));
+  auto* windowless = dynamic_cast<StandInDoc*>(t->CreateNewDocument());
+  auto* third = dynamic_cast<StandInDoc*>(t->OpenDocumentFile(nullptr));
+  ASSERT_TRUE(first && windowless && third);
+  platform::PumpFor(10);
+  ASSERT_TRUE(windowless->Views().empty());
+  third->cancel = true;
+  main->OnClose();
+  platform::PumpFor(10);
+  EXPECT_EQ(windowless->asked, 0);
+  EXPECT_EQ(third->asked, 1) << "the font after the one without a window is asked";
+  EXPECT_EQ(t->Documents(), (std::vector<CDocument*>{windowless, third}));
+  EXPECT_EQ(app->m_pMainWnd, main) << "the program goes on";
+  third->cancel = false;
 }
 
 // The shell's verbs as command-line options.
