@@ -425,11 +425,22 @@ public:
         // that the contours added later beyond the level's box have cells of their own.
         const double count = std::max<double>(1, static_cast<double>(order_.size()));
         const double w = static_cast<double>(x1) - x0, h = static_cast<double>(y1) - y0;
-        side_ = w > 0 && h > 0 ? std::sqrt(w * h / count) : std::max(w, h) / count;
+        side_ = w > 0 && h > 0 ? 2 * std::sqrt(w * h / count) : 4 * std::max(w, h) / count;
         if (!(side_ > 0) || !std::isfinite(side_)) side_ = 1;
         x0_ = x0;
         y0_ = y0;
-        cells_.reserve(order_.size());
+        // A flat grid over the level's box; a box beyond it (or a contour added later beyond
+        // it) is filed in the border cells it is nearest, which keeps every pair of meeting
+        // boxes in a shared cell.
+        const double across = any ? std::ceil(w / side_) + 1 : 1;
+        const double down = any ? std::ceil(h / side_) + 1 : 1;
+        nx_ = static_cast<int64_t>(std::clamp(std::isfinite(across) ? across : 1.0, 1.0, 4096.0));
+        ny_ = static_cast<int64_t>(std::clamp(std::isfinite(down) ? down : 1.0, 1.0, 4096.0));
+        // A level far wider than tall (or the reverse) keeps to a few cells a contour.
+        const int64_t most = 4 * static_cast<int64_t>(order_.size()) + 64;
+        if (nx_ > most) nx_ = most;
+        if (nx_ * ny_ > most) ny_ = std::max<int64_t>(1, most / nx_);
+        cells_.resize(static_cast<size_t>(nx_ * ny_));
         const int32_t n = static_cast<int32_t>(order_.size());
         prev_.resize(order_.size());
         next_.resize(order_.size());
@@ -496,17 +507,20 @@ public:
         auto take = [&](uint32_t q) {
             if (seen_[q] == query_) return;
             seen_[q] = query_;
-            if (gone_[q] == 0 && !apart(boxes_[q], b)) out->push_back(q);
+            if (gone_[q] == 0) out->push_back(q);
         };
-        for (int64_t i = i0; i <= i1; ++i) {
-            for (int64_t j = j0; j <= j1; ++j) {
-                auto found = cells_.find(key(i, j));
-                if (found != cells_.end()) {
-                    for (uint32_t q : found->second) take(q);
+        clamp_cells(&i0, &i1, &j0, &j1);
+        for (int64_t j = j0; j <= j1; ++j) {
+            for (int64_t i = i0; i <= i1; ++i) {
+                // Each entry carries its box: most lie apart from c and are passed there.
+                for (const Entry& e : cells_[static_cast<size_t>(j * nx_ + i)]) {
+                    if (!apart(e.box, b)) take(e.q);
                 }
             }
         }
-        for (uint32_t q : always_) take(q);
+        for (uint32_t q : always_) {
+            if (!apart(boxes_[q], b)) take(q);
+        }
         std::sort(out->begin(), out->end());
         return true;
     }
@@ -528,8 +542,12 @@ private:
     static int64_t cell(double v) {
         return static_cast<int64_t>(std::clamp(std::floor(v), static_cast<double>(-kFar), static_cast<double>(kFar)));
     }
-    static uint64_t key(int64_t i, int64_t j) {
-        return (static_cast<uint64_t>(i + kFar) << 32) | static_cast<uint64_t>(j + kFar);
+    // A span of cell numbers held to the grid.
+    void clamp_cells(int64_t* i0, int64_t* i1, int64_t* j0, int64_t* j1) const {
+        *i0 = std::clamp<int64_t>(*i0, 0, nx_ - 1);
+        *i1 = std::clamp<int64_t>(*i1, 0, nx_ - 1);
+        *j0 = std::clamp<int64_t>(*j0, 0, ny_ - 1);
+        *j1 = std::clamp<int64_t>(*j1, 0, ny_ - 1);
     }
 
     // The cells a box touches; false past 64 cells.
@@ -549,10 +567,18 @@ private:
             always_.push_back(static_cast<uint32_t>(k));
             return;
         }
-        for (int64_t i = i0; i <= i1; ++i) {
-            for (int64_t j = j0; j <= j1; ++j) cells_[key(i, j)].push_back(static_cast<uint32_t>(k));
+        clamp_cells(&i0, &i1, &j0, &j1);
+        for (int64_t j = j0; j <= j1; ++j) {
+            for (int64_t i = i0; i <= i1; ++i) {
+                cells_[static_cast<size_t>(j * nx_ + i)].push_back({b, static_cast<uint32_t>(k)});
+            }
         }
     }
+
+    struct Entry {
+        TGF_Box box;  // as filed
+        uint32_t q;
+    };
 
     std::vector<TGF_Contour*> order_;
     std::vector<int32_t> prev_, next_;  // the neighbours still in the level, -1 at its ends
@@ -561,7 +587,8 @@ private:
     mutable std::vector<uint32_t> seen_;  // the last query that met each position
     mutable uint32_t query_ = 0;
     std::vector<uint32_t> always_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::vector<std::vector<Entry>> cells_;  // row by row, nx_ across
+    int64_t nx_ = 1, ny_ = 1;
     double x0_ = 0, y0_ = 0, side_ = 1;
     size_t built_ = 0, removed_ = 0;
     int32_t last_ = -1;
