@@ -491,9 +491,10 @@ public:
         }
     }
 
-    // The positions of the contours still in the level whose boxes meet c's, ascending
-    // (the others lie apart from c); false when c's box is no box for the grid (the level
-    // is then walked contour by contour).
+    // The positions of the contours still in the level whose boxes meet c's and hold it or
+    // lie in it, ascending (neither of the others can contain c or lie in it: either
+    // containment needs the one box to hold the other); false when c's box is no box for
+    // the grid (the level is then walked contour by contour).
     bool Candidates(const TGF_Contour* c, std::vector<uint32_t>* out) const {
         out->clear();
         const TGF_Box& b = c->bounds;
@@ -514,12 +515,12 @@ public:
             for (int64_t i = i0; i <= i1; ++i) {
                 // Each entry carries its box: most lie apart from c and are passed there.
                 for (const Entry& e : cells_[static_cast<size_t>(j * nx_ + i)]) {
-                    if (!apart(e.box, b)) take(e.q);
+                    if (may_nest(e.box, b)) take(e.q);
                 }
             }
         }
         for (uint32_t q : always_) {
-            if (!apart(boxes_[q], b)) take(q);
+            if (may_nest(boxes_[q], b)) take(q);
         }
         std::sort(out->begin(), out->end());
         return true;
@@ -532,6 +533,16 @@ private:
     static bool apart(const TGF_Box& a, const TGF_Box& b) {
         return a.xmin <= a.xmax && a.ymin <= a.ymax && b.xmin <= b.xmax && b.ymin <= b.ymax &&
                (b.xmin > a.xmax || b.xmax < a.xmin || b.ymin > a.ymax || b.ymax < a.ymin);
+    }
+
+    // As TGF_Bounds_Contain, on boxes.
+    static bool holds(const TGF_Box& a, const TGF_Box& b) {
+        return b.xmin >= a.xmin && b.xmax <= a.xmax && b.ymin >= a.ymin && b.ymax <= a.ymax;
+    }
+
+    // Boxes that meet where one holds the other: only then may either contour contain the other.
+    static bool may_nest(const TGF_Box& a, const TGF_Box& b) {
+        return !apart(a, b) && (holds(a, b) || holds(b, a));
     }
 
     static bool usable(const TGF_Box& b) {
@@ -680,7 +691,7 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
     bool indexed = level != nullptr && level->Candidates(c, &ahead);
     while (true) {
         if (indexed) {
-            // The contours passed over lie apart from c.
+            // The contours passed over neither contain c nor lie in it.
             if (next < ahead.size()) {
                 link = level->Link_To(ahead[next++], level_link);
             } else {
