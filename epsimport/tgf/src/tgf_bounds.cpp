@@ -409,11 +409,42 @@ bool boxes_apart(const TGF_Contour* a, const TGF_Contour* b) {
 class Level_Index {
 public:
     explicit Level_Index(TGF_Contour* head) {
-        for (TGF_Contour* t = head; t != nullptr; t = t->next) order_.push_back(t);
+        std::vector<TGF_Contour*> order;
+        std::vector<TGF_Box> boxes;
+        for (TGF_Contour* t = head; t != nullptr; t = t->next) {
+            order.push_back(t);
+            boxes.push_back(t->bounds);
+        }
+        build(std::move(order), boxes);
+    }
+
+    // The contours still in the level.
+    size_t Live() const { return order_.size() - removed_; }
+
+    // A fresh index of the same level from what this one holds: the contours still in it,
+    // in order, with the boxes they were filed with (the level's list need not be walked).
+    std::unique_ptr<Level_Index> Regrown() const {
+        std::vector<TGF_Contour*> order;
+        std::vector<TGF_Box> boxes;
+        for (int32_t q = last_; q >= 0; q = prev_[q]) {
+            order.push_back(order_[q]);
+            boxes.push_back(boxes_[q]);
+        }
+        std::reverse(order.begin(), order.end());
+        std::reverse(boxes.begin(), boxes.end());
+        std::unique_ptr<Level_Index> fresh(new Level_Index);
+        fresh->build(std::move(order), boxes);
+        return fresh;
+    }
+
+private:
+    Level_Index() = default;
+
+    void build(std::vector<TGF_Contour*> order, const std::vector<TGF_Box>& boxes) {
+        order_ = std::move(order);
         bool any = false;
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        for (const TGF_Contour* t : order_) {
-            const TGF_Box& b = t->bounds;
+        for (const TGF_Box& b : boxes) {
             if (!usable(b)) continue;
             x0 = any ? std::min(x0, b.xmin) : b.xmin;
             x1 = any ? std::max(x1, b.xmax) : b.xmax;
@@ -448,11 +479,13 @@ public:
         for (int32_t i = 0; i < n; ++i) {
             prev_[i] = i - 1;
             next_[i] = i + 1 < n ? i + 1 : -1;
-            place(static_cast<size_t>(i));
+            place(static_cast<size_t>(i), boxes[static_cast<size_t>(i)]);
         }
         last_ = n - 1;
         built_ = order_.size();
     }
+
+public:
 
     // The cells were sized for half the level's contours or fewer, or most contours left.
     bool Outgrown() const { return order_.size() >= 2 * built_ || 2 * removed_ > order_.size(); }
@@ -476,7 +509,7 @@ public:
         gone_.push_back(0);
         if (last_ >= 0) next_[last_] = k;
         last_ = k;
-        place(order_.size() - 1);
+        place(order_.size() - 1, c->bounds);
     }
 
     // The contour at position q has left the level.
@@ -570,8 +603,7 @@ private:
         return (*i1 - *i0 + 1) * (*j1 - *j0 + 1) <= 64;
     }
 
-    void place(size_t k) {
-        const TGF_Box& b = order_[k]->bounds;
+    void place(size_t k, const TGF_Box& b) {
         boxes_.push_back(b);
         int64_t i0, i1, j0, j1;
         if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) {
@@ -654,8 +686,12 @@ Level_Index* level_of(TGF_Contour* head) {
     Nesting_Tables* tables = nesting_tables();
     if (tables == nullptr) return nullptr;
     auto found = tables->levels.find(head);
-    if (found != tables->levels.end() && found->second->Current() && !found->second->Outgrown()) {
-        return found->second.get();
+    if (found != tables->levels.end() && found->second->Current()) {
+        if (!found->second->Outgrown()) return found->second.get();
+        if (found->second->Live() >= 32) {
+            found->second = found->second->Regrown();
+            return found->second.get();
+        }
     }
     if (found == tables->levels.end() && ++tables->walks[head] < 4) return nullptr;
     size_t k = 0;
