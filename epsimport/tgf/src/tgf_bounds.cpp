@@ -409,11 +409,42 @@ bool boxes_apart(const TGF_Contour* a, const TGF_Contour* b) {
 class Level_Index {
 public:
     explicit Level_Index(TGF_Contour* head) {
-        for (TGF_Contour* t = head; t != nullptr; t = t->next) order_.push_back(t);
+        std::vector<TGF_Contour*> order;
+        std::vector<TGF_Box> boxes;
+        for (TGF_Contour* t = head; t != nullptr; t = t->next) {
+            order.push_back(t);
+            boxes.push_back(t->bounds);
+        }
+        build(std::move(order), boxes);
+    }
+
+    // The contours still in the level.
+    size_t Live() const { return order_.size() - removed_; }
+
+    // A fresh index of the same level from what this one holds: the contours still in it,
+    // in order, with the boxes they were filed with (the level's list need not be walked).
+    std::unique_ptr<Level_Index> Regrown() const {
+        std::vector<TGF_Contour*> order;
+        std::vector<TGF_Box> boxes;
+        for (int32_t q = last_; q >= 0; q = prev_[q]) {
+            order.push_back(order_[q]);
+            boxes.push_back(boxes_[q]);
+        }
+        std::reverse(order.begin(), order.end());
+        std::reverse(boxes.begin(), boxes.end());
+        std::unique_ptr<Level_Index> fresh(new Level_Index);
+        fresh->build(std::move(order), boxes);
+        return fresh;
+    }
+
+private:
+    Level_Index() = default;
+
+    void build(std::vector<TGF_Contour*> order, const std::vector<TGF_Box>& boxes) {
+        order_ = std::move(order);
         bool any = false;
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        for (const TGF_Contour* t : order_) {
-            const TGF_Box& b = t->bounds;
+        for (const TGF_Box& b : boxes) {
             if (!usable(b)) continue;
             x0 = any ? std::min(x0, b.xmin) : b.xmin;
             x1 = any ? std::max(x1, b.xmax) : b.xmax;
@@ -425,11 +456,22 @@ public:
         // that the contours added later beyond the level's box have cells of their own.
         const double count = std::max<double>(1, static_cast<double>(order_.size()));
         const double w = static_cast<double>(x1) - x0, h = static_cast<double>(y1) - y0;
-        side_ = w > 0 && h > 0 ? std::sqrt(w * h / count) : std::max(w, h) / count;
+        side_ = w > 0 && h > 0 ? 2 * std::sqrt(w * h / count) : 4 * std::max(w, h) / count;
         if (!(side_ > 0) || !std::isfinite(side_)) side_ = 1;
         x0_ = x0;
         y0_ = y0;
-        cells_.reserve(order_.size());
+        // A flat grid over the level's box; a box beyond it (or a contour added later beyond
+        // it) is filed in the border cells it is nearest, which keeps every pair of meeting
+        // boxes in a shared cell.
+        const double across = any ? std::ceil(w / side_) + 1 : 1;
+        const double down = any ? std::ceil(h / side_) + 1 : 1;
+        nx_ = static_cast<int64_t>(std::clamp(std::isfinite(across) ? across : 1.0, 1.0, 4096.0));
+        ny_ = static_cast<int64_t>(std::clamp(std::isfinite(down) ? down : 1.0, 1.0, 4096.0));
+        // A level far wider than tall (or the reverse) keeps to a few cells a contour.
+        const int64_t most = 4 * static_cast<int64_t>(order_.size()) + 64;
+        if (nx_ > most) nx_ = most;
+        if (nx_ * ny_ > most) ny_ = std::max<int64_t>(1, most / nx_);
+        cells_.resize(static_cast<size_t>(nx_ * ny_));
         const int32_t n = static_cast<int32_t>(order_.size());
         prev_.resize(order_.size());
         next_.resize(order_.size());
@@ -437,11 +479,13 @@ public:
         for (int32_t i = 0; i < n; ++i) {
             prev_[i] = i - 1;
             next_[i] = i + 1 < n ? i + 1 : -1;
-            place(static_cast<size_t>(i));
+            place(static_cast<size_t>(i), boxes[static_cast<size_t>(i)]);
         }
         last_ = n - 1;
         built_ = order_.size();
     }
+
+public:
 
     // The cells were sized for half the level's contours or fewer, or most contours left.
     bool Outgrown() const { return order_.size() >= 2 * built_ || 2 * removed_ > order_.size(); }
@@ -465,7 +509,7 @@ public:
         gone_.push_back(0);
         if (last_ >= 0) next_[last_] = k;
         last_ = k;
-        place(order_.size() - 1);
+        place(order_.size() - 1, c->bounds);
     }
 
     // The contour at position q has left the level.
@@ -480,9 +524,10 @@ public:
         }
     }
 
-    // The positions of the contours still in the level whose boxes meet c's, ascending
-    // (the others lie apart from c); false when c's box is no box for the grid (the level
-    // is then walked contour by contour).
+    // The positions of the contours still in the level whose boxes meet c's and hold it or
+    // lie in it, ascending (neither of the others can contain c or lie in it: either
+    // containment needs the one box to hold the other); false when c's box is no box for
+    // the grid (the level is then walked contour by contour).
     bool Candidates(const TGF_Contour* c, std::vector<uint32_t>* out) const {
         out->clear();
         const TGF_Box& b = c->bounds;
@@ -496,17 +541,20 @@ public:
         auto take = [&](uint32_t q) {
             if (seen_[q] == query_) return;
             seen_[q] = query_;
-            if (gone_[q] == 0 && !apart(boxes_[q], b)) out->push_back(q);
+            if (gone_[q] == 0) out->push_back(q);
         };
-        for (int64_t i = i0; i <= i1; ++i) {
-            for (int64_t j = j0; j <= j1; ++j) {
-                auto found = cells_.find(key(i, j));
-                if (found != cells_.end()) {
-                    for (uint32_t q : found->second) take(q);
+        clamp_cells(&i0, &i1, &j0, &j1);
+        for (int64_t j = j0; j <= j1; ++j) {
+            for (int64_t i = i0; i <= i1; ++i) {
+                // Each entry carries its box: most lie apart from c and are passed there.
+                for (const Entry& e : cells_[static_cast<size_t>(j * nx_ + i)]) {
+                    if (may_nest(e.box, b)) take(e.q);
                 }
             }
         }
-        for (uint32_t q : always_) take(q);
+        for (uint32_t q : always_) {
+            if (may_nest(boxes_[q], b)) take(q);
+        }
         std::sort(out->begin(), out->end());
         return true;
     }
@@ -520,6 +568,16 @@ private:
                (b.xmin > a.xmax || b.xmax < a.xmin || b.ymin > a.ymax || b.ymax < a.ymin);
     }
 
+    // As TGF_Bounds_Contain, on boxes.
+    static bool holds(const TGF_Box& a, const TGF_Box& b) {
+        return b.xmin >= a.xmin && b.xmax <= a.xmax && b.ymin >= a.ymin && b.ymax <= a.ymax;
+    }
+
+    // Boxes that meet where one holds the other: only then may either contour contain the other.
+    static bool may_nest(const TGF_Box& a, const TGF_Box& b) {
+        return !apart(a, b) && (holds(a, b) || holds(b, a));
+    }
+
     static bool usable(const TGF_Box& b) {
         return b.xmin <= b.xmax && b.ymin <= b.ymax && std::isfinite(b.xmin) && std::isfinite(b.xmax) &&
                std::isfinite(b.ymin) && std::isfinite(b.ymax);
@@ -528,8 +586,12 @@ private:
     static int64_t cell(double v) {
         return static_cast<int64_t>(std::clamp(std::floor(v), static_cast<double>(-kFar), static_cast<double>(kFar)));
     }
-    static uint64_t key(int64_t i, int64_t j) {
-        return (static_cast<uint64_t>(i + kFar) << 32) | static_cast<uint64_t>(j + kFar);
+    // A span of cell numbers held to the grid.
+    void clamp_cells(int64_t* i0, int64_t* i1, int64_t* j0, int64_t* j1) const {
+        *i0 = std::clamp<int64_t>(*i0, 0, nx_ - 1);
+        *i1 = std::clamp<int64_t>(*i1, 0, nx_ - 1);
+        *j0 = std::clamp<int64_t>(*j0, 0, ny_ - 1);
+        *j1 = std::clamp<int64_t>(*j1, 0, ny_ - 1);
     }
 
     // The cells a box touches; false past 64 cells.
@@ -541,18 +603,25 @@ private:
         return (*i1 - *i0 + 1) * (*j1 - *j0 + 1) <= 64;
     }
 
-    void place(size_t k) {
-        const TGF_Box& b = order_[k]->bounds;
+    void place(size_t k, const TGF_Box& b) {
         boxes_.push_back(b);
         int64_t i0, i1, j0, j1;
         if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) {
             always_.push_back(static_cast<uint32_t>(k));
             return;
         }
-        for (int64_t i = i0; i <= i1; ++i) {
-            for (int64_t j = j0; j <= j1; ++j) cells_[key(i, j)].push_back(static_cast<uint32_t>(k));
+        clamp_cells(&i0, &i1, &j0, &j1);
+        for (int64_t j = j0; j <= j1; ++j) {
+            for (int64_t i = i0; i <= i1; ++i) {
+                cells_[static_cast<size_t>(j * nx_ + i)].push_back({b, static_cast<uint32_t>(k)});
+            }
         }
     }
+
+    struct Entry {
+        TGF_Box box;  // as filed
+        uint32_t q;
+    };
 
     std::vector<TGF_Contour*> order_;
     std::vector<int32_t> prev_, next_;  // the neighbours still in the level, -1 at its ends
@@ -561,7 +630,8 @@ private:
     mutable std::vector<uint32_t> seen_;  // the last query that met each position
     mutable uint32_t query_ = 0;
     std::vector<uint32_t> always_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::vector<std::vector<Entry>> cells_;  // row by row, nx_ across
+    int64_t nx_ = 1, ny_ = 1;
     double x0_ = 0, y0_ = 0, side_ = 1;
     size_t built_ = 0, removed_ = 0;
     int32_t last_ = -1;
@@ -616,8 +686,12 @@ Level_Index* level_of(TGF_Contour* head) {
     Nesting_Tables* tables = nesting_tables();
     if (tables == nullptr) return nullptr;
     auto found = tables->levels.find(head);
-    if (found != tables->levels.end() && found->second->Current() && !found->second->Outgrown()) {
-        return found->second.get();
+    if (found != tables->levels.end() && found->second->Current()) {
+        if (!found->second->Outgrown()) return found->second.get();
+        if (found->second->Live() >= 32) {
+            found->second = found->second->Regrown();
+            return found->second.get();
+        }
     }
     if (found == tables->levels.end() && ++tables->walks[head] < 4) return nullptr;
     size_t k = 0;
@@ -653,7 +727,7 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
     bool indexed = level != nullptr && level->Candidates(c, &ahead);
     while (true) {
         if (indexed) {
-            // The contours passed over lie apart from c.
+            // The contours passed over neither contain c nor lie in it.
             if (next < ahead.size()) {
                 link = level->Link_To(ahead[next++], level_link);
             } else {
