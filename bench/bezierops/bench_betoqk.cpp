@@ -105,6 +105,29 @@ int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void
   return 0;
 }
 
+// The QK output area of betoqk_ and one glyph converted into it; gives the point count.
+struct QkArea {
+  static constexpr int capacity = 30000;
+  std::vector<short> k = std::vector<short>(capacity);
+  std::vector<float> x = std::vector<float>(capacity), y = std::vector<float>(capacity);
+  int convert(const BeJob& j) {
+    int count = 0, status = 0;
+    const float scale = 1;
+    betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(), x.data(), y.data(),
+            capacity, count, status);
+    return count;
+  }
+};
+
+// The counters of a benchmark that times betoqk_ and a peer in turns over the same glyphs.
+void ratio_counters(benchmark::State& state, size_t glyphs, double ours, double peer, const char* peer_counter) {
+  const double per = static_cast<double>(state.iterations()) * static_cast<double>(glyphs);
+  state.counters["glyphs"] = static_cast<double>(glyphs);
+  state.counters["betoqk_us"] = ours * 1e6 / per;
+  state.counters[peer_counter] = peer * 1e6 / per;
+  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+}
+
 void BM_betoqk_heros(benchmark::State& state) {
   auto& jobs = be_jobs();
   if (jobs.empty()) {
@@ -216,21 +239,13 @@ void BM_betoqk_vs_freetype(benchmark::State& state, const char* path) {
     return;
   }
   const std::vector<BeJob> jobs = make_jobs(glyphs);
-  const int capacity = 30000;
-  std::vector<short> k(capacity);
-  std::vector<float> x(capacity), y(capacity);
+  QkArea out;
   FT_Outline_Funcs funcs{move_to, line_to, conic_to, cubic_to, 0, 0};
   Flat flat;
   double ours = 0, peer = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    for (const auto& j : jobs) {
-      int count = 0, status = 0;
-      const float scale = 1;
-      betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(),
-              x.data(), y.data(), capacity, count, status);
-      benchmark::DoNotOptimize(count);
-    }
+    for (const auto& j : jobs) benchmark::DoNotOptimize(out.convert(j));
     auto t1 = Clock::now();
     for (const auto& j : jobs) {
       if (FT_Load_Glyph(face, static_cast<FT_UInt>(j.g->index),
@@ -246,11 +261,7 @@ void BM_betoqk_vs_freetype(benchmark::State& state, const char* path) {
   }
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
-  const double per = static_cast<double>(state.iterations()) * static_cast<double>(jobs.size());
-  state.counters["glyphs"] = static_cast<double>(jobs.size());
-  state.counters["betoqk_us"] = ours * 1e6 / per;
-  state.counters["freetype_us"] = peer * 1e6 / per;
-  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  ratio_counters(state, jobs.size(), ours, peer, "freetype_us");
 }
 // betoqk_ and FreeType's decomposing and flattening of the outlines it has loaded (outside
 // the timing: the stronger peer), timed in turns over the same glyphs of one font; "ratio"
@@ -275,21 +286,13 @@ void BM_betoqk_vs_freetype_flatten(benchmark::State& state, const char* path) {
     outlines.push_back(o);
   }
   FT_Done_Face(face);
-  const int capacity = 30000;
-  std::vector<short> k(capacity);
-  std::vector<float> x(capacity), y(capacity);
+  QkArea out;
   FT_Outline_Funcs funcs{move_to, line_to, conic_to, cubic_to, 0, 0};
   Flat flat;
   double ours = 0, peer = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    for (const auto& j : jobs) {
-      int count = 0, status = 0;
-      const float scale = 1;
-      betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(),
-              x.data(), y.data(), capacity, count, status);
-      benchmark::DoNotOptimize(count);
-    }
+    for (const auto& j : jobs) benchmark::DoNotOptimize(out.convert(j));
     auto t1 = Clock::now();
     for (FT_Outline& o : outlines) {
       flat.pts.clear();
@@ -302,11 +305,7 @@ void BM_betoqk_vs_freetype_flatten(benchmark::State& state, const char* path) {
   }
   for (FT_Outline& o : outlines) FT_Outline_Done(lib, &o);
   FT_Done_FreeType(lib);
-  const double per = static_cast<double>(state.iterations()) * static_cast<double>(jobs.size());
-  state.counters["glyphs"] = static_cast<double>(jobs.size());
-  state.counters["betoqk_us"] = ours * 1e6 / per;
-  state.counters["flatten_us"] = peer * 1e6 / per;
-  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  ratio_counters(state, jobs.size(), ours, peer, "flatten_us");
 }
 BENCHMARK_CAPTURE(BM_betoqk_vs_freetype_flatten, heros,
                   "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf")
