@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "be_small_dialogs.h"
+#include "quintra_small_dialogs.h"
 #include "char_editor_frame.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"

@@ -11,7 +11,7 @@
 
 #include "afx_filedlg.h"
 #include "afx_input.h"
-#include "be_small_dialogs.h"
+#include "quintra_small_dialogs.h"
 #include "char_navigation.h"
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"

@@ -13,7 +13,7 @@
 #include "be_sections.h"
 #include "char_geometry.h"
 #include "glyph_header.h"
-#include "contour_templates.h"
+#include "quintra_contour_templates.h"
 #include "corvex_find.h"
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "afx_filedlg.h"
-#include "be_merge_character_dlg.h"
+#include "quintra_merge_character_dlg.h"
 #include "font_document.h"
 #include "kerbol.h"
 #include "quintra_app.h"

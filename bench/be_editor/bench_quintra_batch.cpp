@@ -11,7 +11,7 @@
 #include "quintra_program.h"
 #include "afx_dialog.h"
 #include "be_fonts.h"
-#include "be_function_dialogs.h"
+#include "quintra_function_dialogs.h"
 #include "be_glyphs.h"
 #include "quintra_app.h"
 #include "quintra_view.h"

@@ -6,7 +6,7 @@
 
 #include "../support/be_circle_char.h"
 #include "afx_dialog.h"
-#include "be_function_dialogs.h"
+#include "quintra_function_dialogs.h"
 #include "quintra_char_editor.h"
 #include "quintra_resources.h"
 

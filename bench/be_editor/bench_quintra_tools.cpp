@@ -16,7 +16,7 @@
 #include "be_fonts.h"
 #include "be_glyphs.h"
 #include "char_navigation.h"
-#include "be_small_dialogs.h"
+#include "quintra_small_dialogs.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "quintra_char_editor.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "archive_dialogs.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

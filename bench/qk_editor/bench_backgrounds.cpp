@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "heptal.h"
 #include "raster_dc.h"
 #include "sc_records.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "editor_program.h"
 #include "velmora_fonts.h"
 

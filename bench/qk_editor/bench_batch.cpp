@@ -19,11 +19,11 @@
 #include <map>
 #include <vector>
 
-#include "batch_import.h"
-#include "batch_metrics.h"
+#include "velmora_batch_import.h"
+#include "velmora_batch_metrics.h"
 #include "parameter_dialogs.h"
-#include "font_admin.h"
-#include "velmora.h"
+#include "velmora_font_admin.h"
+#include "velmora_app.h"
 #include "qk_new_font.h"
 #include "real_glyphs.h"
 #include "velmora_fonts.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "raster_dc.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "editor_program.h"
 #include "velmora_fonts.h"
 

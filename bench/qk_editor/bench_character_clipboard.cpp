@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "afx_memfile.h"
-#include "char_editor.h"
-#include "character_clipboard.h"
+#include "velmora_char_editor.h"
+#include "velmora_character_clipboard.h"
 #include "corvex_selection.h"
 #include "velmora_fonts.h"
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "batch_composites.h"
-#include "font_admin.h"
+#include "velmora_batch_composites.h"
+#include "velmora_font_admin.h"
 #include "parameter_dialogs.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "afx_dialog.h"
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 #include "raster_dc.h"
 #include "real_glyphs.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

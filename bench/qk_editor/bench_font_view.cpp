@@ -10,7 +10,7 @@
 
 #include "font_view_paint.h"
 #include "raster_dc.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

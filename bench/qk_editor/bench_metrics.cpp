@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "metrics_bench_files.h"
-#include "metrics_editor.h"
-#include "metrics_table.h"
+#include "velmora_metrics_editor.h"
+#include "velmora_metrics_table.h"
 #include "raster_dc.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

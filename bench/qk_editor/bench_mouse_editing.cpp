@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "char_editor.h"
-#include "tablet_digitizer.h"
-#include "velmora.h"
+#include "velmora_char_editor.h"
+#include "velmora_tablet_digitizer.h"
+#include "velmora_app.h"
 #include "editor_program.h"
 #include "velmora_fonts.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "raster_dc.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "coordinate_list.h"
+#include "velmora_coordinate_list.h"
 #include "raster_dc.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "char_editor.h"
-#include "velmora.h"
+#include "velmora_char_editor.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 namespace editor_bench {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch_metrics.h"
+#include "velmora_batch_metrics.h"
 
 namespace {
 CHALIST* Layout() {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "batch_import.h"
+#include "velmora_batch_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   BatchRunList* list = nullptr;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "afx_memfile.h"
-#include "character_clipboard.h"
+#include "velmora_character_clipboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);

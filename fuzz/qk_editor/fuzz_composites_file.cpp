@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "afx_memfile.h"
-#include "batch_composites.h"
+#include "velmora_batch_composites.h"
 #include "text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

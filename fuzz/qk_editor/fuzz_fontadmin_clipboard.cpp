@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fontadmin::ClipboardBlock block;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cha_list.h"
-#include "merge_text_dialogs.h"
+#include "velmora_merge_text_dialogs.h"
 #include "printing_dialogs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tablet_digitizer.h"
+#include "velmora_tablet_digitizer.h"
 #include "wintab.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

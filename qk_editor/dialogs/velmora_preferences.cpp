@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "color_dialogs.h"
+#include "velmora_color_dialogs.h"
 #include "preferences_sheet.h"
 #include "string_table.h"
-#include "velmora.h"
+#include "velmora_app.h"
 
 namespace {
 using editorkit::ColorPageRow;

@@ -1,9 +1,9 @@
 // Velmora's side of the shared metrics windows: its form layout, menu 131 and template
 // 521, the layout file, the value edits of its windows and the font view's commands.
-#include "metrics_editor.h"
-#include "metrics_table.h"
-#include "value_edits.h"
-#include "velmora.h"
+#include "velmora_metrics_editor.h"
+#include "velmora_metrics_table.h"
+#include "velmora_value_edits.h"
+#include "velmora_app.h"
 
 void velmora::RegisterMetricsEditorResources() {
   editorkit::RegisterMetricsEditorResources({9,   2, 119, 14, 98,  4, 65, 243, 172, 4, 60, 8,  231, 4, 51, 8,

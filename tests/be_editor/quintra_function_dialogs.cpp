@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../qk_editor/velmora_dialog_driver.h"
-#include "be_function_dialogs.h"
+#include "quintra_function_dialogs.h"
 #include "quintra_dialog_fixture.h"
 #include "ui_services.h"
 

@@ -24,7 +24,7 @@
 
 #include "batch_dialogs.h"
 #include "be_checks.h"
-#include "be_function_dialogs.h"
+#include "quintra_function_dialogs.h"
 #include "be_extrema.h"
 #include "be_fonts.h"
 #include "be_glyphs.h"

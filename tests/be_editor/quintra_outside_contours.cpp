@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "be_fonts.h"
-#include "contour_templates.h"
+#include "quintra_contour_templates.h"
 #include "run_command.h"
 #include "scoped_temp_dir.h"
 

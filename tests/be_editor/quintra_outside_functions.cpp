@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "be_fonts.h"
-#include "be_function_dialogs.h"
+#include "quintra_function_dialogs.h"
 #include "be_glyphs.h"
 #include "be_shapes.h"
 #include "corvex_selection.h"

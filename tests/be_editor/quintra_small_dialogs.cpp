@@ -16,8 +16,8 @@
 
 #include "../qk_editor/velmora_dialog_driver.h"
 #include "afx_frame.h"
-#include "be_small_dialogs.h"
-#include "contour_templates.h"
+#include "quintra_small_dialogs.h"
+#include "quintra_contour_templates.h"
 #include "enter_combo_box.h"
 #include "parameter_dialogs.h"
 #include "program_helpers.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 #include "format_converter.h"
 #include "log_list.h"
 #include "velmora_fixture.h"

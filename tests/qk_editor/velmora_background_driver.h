@@ -12,7 +12,7 @@
 
 #include "background_dlg.h"
 #include "corvex_selection.h"
-#include "editor_dialogs.h"
+#include "velmora_dialogs.h"
 #include "kerbol.h"
 #include "lodrix.h"
 #include "velmora_mouse_driver.h"

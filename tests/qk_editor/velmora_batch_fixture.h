@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "batch_import.h"
-#include "batch_metrics.h"
-#include "font_admin.h"
+#include "velmora_batch_import.h"
+#include "velmora_batch_metrics.h"
+#include "velmora_font_admin.h"
 #include "velmora_fixture.h"
 
 namespace velmora_test {

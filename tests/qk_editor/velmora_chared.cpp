@@ -8,8 +8,8 @@
 #include <fstream>
 #include <regex>
 
-#include "char_editor.h"
-#include "editor_dialogs.h"
+#include "velmora_char_editor.h"
+#include "velmora_dialogs.h"
 #include "qk_editor_dialogs.h"
 #include "heptal.h"
 #include "raster_dc.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "batch_composites.h"
+#include "velmora_batch_composites.h"
 #include "corvex_merge.h"
 #include "parameter_dialogs.h"
 #include "velmora_batch_fixture.h"

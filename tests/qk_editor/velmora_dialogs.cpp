@@ -9,8 +9,8 @@
 #include <QAbstractButton>
 
 #include "afx_ctrl.h"
-#include "color_dialogs.h"
-#include "editor_dialogs.h"
+#include "velmora_color_dialogs.h"
+#include "velmora_dialogs.h"
 #include "fault_child.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"

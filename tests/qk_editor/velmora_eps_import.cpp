@@ -2,7 +2,7 @@
 // drawing scaled to the em square or kept, merged as new selected contours, undoable.
 #include <fstream>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "dynamic_library.h"
 #include "heptal.h"
 #include "velmora_fixture.h"

@@ -15,7 +15,7 @@
 #include "afx_profile.h"
 #include "raster_dc.h"
 #include "scripted_dialogs.h"
-#include "velmora.h"
+#include "velmora_app.h"
 #include "velmora_fonts.h"
 
 

@@ -5,7 +5,7 @@
 
 #include "afx_clipboard.h"
 #include "afx_input.h"
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 #include "parameter_dialogs.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"

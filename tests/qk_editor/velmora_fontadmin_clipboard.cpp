@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "afx_clipboard.h"
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 #include "parameter_dialogs.h"
 #include "velmora_fixture.h"
 

@@ -16,7 +16,7 @@
 #include <QWidget>
 
 #include "afx_ctrl.h"
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 #include "toolbar_pictures.h"
 #include "velmora_fixture.h"
 #include "velmora_fonts.h"

@@ -10,17 +10,17 @@
 
 #include "afx_clipboard.h"
 #include "afx_memfile.h"
-#include "char_editor.h"
-#include "char_editor_text_dialogs.h"
-#include "character_clipboard.h"
-#include "color_dialogs.h"
+#include "velmora_char_editor.h"
+#include "velmora_char_text_dialogs.h"
+#include "velmora_character_clipboard.h"
+#include "velmora_color_dialogs.h"
 #include "corvex_selection.h"
-#include "editor_dialogs.h"
+#include "velmora_dialogs.h"
 #include "parameter_dialogs.h"
 #include "preferences_sheet.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
-#include "char_editor_functions.h"
+#include "velmora_char_functions.h"
 
 namespace {
 using namespace velmora_test;

@@ -8,9 +8,9 @@
 
 #include "heptal.h"
 #include "lodrix.h"
-#include "metrics_editor.h"
-#include "metrics_table.h"
-#include "value_edits.h"
+#include "velmora_metrics_editor.h"
+#include "velmora_metrics_table.h"
+#include "velmora_value_edits.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
 #include "velmora_metrics_window.h"

@@ -5,9 +5,9 @@
 
 #include "heptal.h"
 #include "lodrix.h"
-#include "metrics_table.h"
+#include "velmora_metrics_table.h"
 #include "raster_dc.h"
-#include "value_edits.h"
+#include "velmora_value_edits.h"
 #include "velmora_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "metrics_editor.h"
+#include "velmora_metrics_editor.h"
 #include "velmora_fixture.h"
 
 namespace velmora_test {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "tablet_digitizer.h"
+#include "velmora_tablet_digitizer.h"
 #include "velmora_mouse_driver.h"
 
 namespace {

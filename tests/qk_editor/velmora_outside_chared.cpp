@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "dejavu_qk_font.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"

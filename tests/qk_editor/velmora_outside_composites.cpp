@@ -12,7 +12,7 @@
 #include <optional>
 #include <tuple>
 
-#include "batch_composites.h"
+#include "velmora_batch_composites.h"
 #include "parameter_dialogs.h"
 #include "real_glyphs.h"
 #include "velmora_batch_fixture.h"

@@ -18,7 +18,7 @@
 #include "afx_clipboard.h"
 #include "child_process.h"
 #include "pgm_image.h"
-#include "font_admin.h"
+#include "velmora_font_admin.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
 

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "font_admin.h"
-#include "metrics_editor.h"
+#include "velmora_font_admin.h"
+#include "velmora_metrics_editor.h"
 #include "raster_dc.h"
 #include "velmora_dejavu_font.h"
 #include "velmora_fixture.h"

@@ -10,10 +10,10 @@
 
 #include "corvex_selection.h"
 #include "corvex_transform.h"
-#include "editor_dialogs.h"
+#include "velmora_dialogs.h"
 #include "dejavu_qk_font.h"
 #include "real_glyphs.h"
-#include "tablet_digitizer.h"
+#include "velmora_tablet_digitizer.h"
 #include "velmora_mouse_driver.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "pdf_reading.h"
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "dejavu_qk_font.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "corvex_selection.h"
-#include "editor_dialogs.h"
+#include "velmora_dialogs.h"
 #include "engine_entries.h"
 #include "export_dialogs.h"
 #include "format_converter.h"

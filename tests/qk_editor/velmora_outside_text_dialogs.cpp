@@ -13,7 +13,7 @@
 #include <map>
 
 #include "cha_list.h"
-#include "merge_text_dialogs.h"
+#include "velmora_merge_text_dialogs.h"
 #include "real_glyphs.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"

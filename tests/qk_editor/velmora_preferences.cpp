@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <fstream>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "preferences_sheet.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "corvex_transform.h"
 #include "qk_new_font.h"
 #include "velmora_fixture.h"

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "dynamic_library.h"
 #include "real_ui_driver.h"
 #include "velmora_fixture.h"

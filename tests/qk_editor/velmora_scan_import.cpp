@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "brannoc.h"
-#include "char_editor.h"
-#include "char_editor_functions.h"
-#include "char_editor_scan.h"
+#include "velmora_char_editor.h"
+#include "velmora_char_functions.h"
+#include "velmora_char_scan.h"
 #include "gorsel.h"
 #include "lumbra.h"
 #include "velmora_fixture.h"

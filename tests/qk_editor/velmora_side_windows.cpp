@@ -10,12 +10,12 @@
 
 #include <set>
 
-#include "coordinate_list.h"
+#include "velmora_coordinate_list.h"
 #include "data_tip.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "raster_dc.h"
-#include "value_edits.h"
+#include "velmora_value_edits.h"
 #include "velmora_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "cha_list.h"
-#include "char_editor.h"
-#include "merge_text_dialogs.h"
+#include "velmora_char_editor.h"
+#include "velmora_merge_text_dialogs.h"
 #include "printing_dialogs.h"
 #include "qk_editor_dialogs.h"
 #include "velmora_dialog_driver.h"

@@ -13,8 +13,8 @@
 
 #include "afx_tracker.h"
 #include "corvex_selection.h"
-#include "guide_line_setting_dlg.h"
-#include "tablet_digitizer.h"
+#include "velmora_guide_line_setting_dlg.h"
+#include "velmora_tablet_digitizer.h"
 #include "wintab.h"
 #include "parameter_dialogs.h"
 #include "velmora_mouse_driver.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "char_editor.h"
+#include "velmora_char_editor.h"
 #include "mouse_driver.h"
 #include "../qk_editor/velmora_fixture.h"
 
