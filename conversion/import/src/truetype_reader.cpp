@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "byte_reader.h"
+#include "glyf_data.h"
 #include "type1_program.h"
 
 namespace {
@@ -821,57 +822,20 @@ class OutlineReader {
 
   int simple(Bytes& b, int contours, Outline& out) {
     if (contours == 0) return 0;
-    if (!b.has(10, 2ull * contours + 2)) return 7008;
-    std::vector<int> ends(contours);
-    int prev = -1;
-    for (int c = 0; c < contours; ++c) {
-      ends[c] = b.u16(10 + 2ull * c);
-      if (ends[c] <= prev) return 7008;  // end indices must rise
-      prev = ends[c];
-    }
+    std::vector<int> ends;
+    if (!glyf_data::read_contour_ends(b, contours, &ends)) return 7008;
     const int n = ends.back() + 1;
     if (static_cast<long long>(out.size()) + n + contours > capacity_) return 7007;
-    std::uint64_t at = 10 + 2ull * contours;
-    const std::uint16_t instructions = b.u16(at);
-    at += 2 + instructions;
-    if (!b.has(0, at)) return 7008;
-    std::vector<std::uint8_t> flags(n);
-    for (int i = 0; i < n;) {
-      if (!b.has(at, 1)) return 7008;
-      const std::uint8_t f = b.u8(at++);
-      flags[i++] = f;
-      if (f & 8) {
-        if (!b.has(at, 1)) return 7008;
-        int repeat = b.u8(at++);
-        if (repeat > n - i) return 7008;  // a run past the glyph's points
-        while (repeat-- > 0) flags[i++] = f;
-      }
-    }
-    std::vector<float> px(n), py(n);
-    for (int axis = 0; axis < 2; ++axis) {
-      const std::uint8_t short_bit = axis == 0 ? 2 : 4, same_bit = axis == 0 ? 16 : 32;
-      long v = 0;
-      for (int i = 0; i < n; ++i) {
-        const std::uint8_t f = flags[i];
-        if (f & short_bit) {
-          if (!b.has(at, 1)) return 7008;
-          const int d = b.u8(at++);
-          v += (f & same_bit) ? d : -d;
-        } else if (!(f & same_bit)) {
-          if (!b.has(at, 2)) return 7008;
-          v += b.s16(at);
-          at += 2;
-        }
-        (axis == 0 ? px : py)[i] = static_cast<float>(v);
-      }
-    }
+    glyf_data::SimplePoints points;
+    if (!glyf_data::read_simple_points(b, ends, glyf_data::RepeatOverrun::kRefuse, &points)) return 7008;
+    const std::vector<std::uint8_t>& flags = points.flags;
     int first = 0;
     for (int c = 0; c < contours; ++c) {
       const std::size_t start = out.size();
       for (int i = first; i <= ends[c]; ++i) {
-        out.k.push_back((flags[i] & 1) ? 13 : 14);
-        out.x.push_back(px[i]);
-        out.y.push_back(py[i]);
+        out.k.push_back((flags[i] & glyf_data::kOnCurvePoint) ? 13 : 14);
+        out.x.push_back(static_cast<float>(points.x[i]));
+        out.y.push_back(static_cast<float>(points.y[i]));
         out.closing.push_back(0);
       }
       out.k.push_back(out.k[start]);
@@ -900,42 +864,13 @@ class OutlineReader {
     bool first = true;
     for (int guard = 0;; ++guard) {
       if (guard > 0xFFFF) return 7008;
-      if (!b.has(at, 4)) return 7008;
-      const std::uint16_t flags = b.u16(at);
-      const int glyph = b.u16(at + 2);
-      at += 4;
-      long a1, a2;
-      if (flags & 1) {
-        if (!b.has(at, 4)) return 7008;
-        a1 = b.s16(at);
-        a2 = b.s16(at + 2);
-        at += 4;
-      } else {
-        if (!b.has(at, 2)) return 7008;
-        const bool xy = flags & 2;
-        a1 = xy ? static_cast<std::int8_t>(b.u8(at)) : b.u8(at);
-        a2 = xy ? static_cast<std::int8_t>(b.u8(at + 1)) : b.u8(at + 1);
-        at += 2;
-      }
-      double xx = 1, xy = 0, yx = 0, yy = 1;
-      auto f2dot14 = [&](std::uint64_t p) { return b.s16(p) / 16384.0; };
-      if (flags & 8) {
-        if (!b.has(at, 2)) return 7008;
-        xx = yy = f2dot14(at);
-        at += 2;
-      } else if (flags & 0x40) {
-        if (!b.has(at, 4)) return 7008;
-        xx = f2dot14(at);
-        yy = f2dot14(at + 2);
-        at += 4;
-      } else if (flags & 0x80) {
-        if (!b.has(at, 8)) return 7008;
-        xx = f2dot14(at);
-        xy = f2dot14(at + 2);
-        yx = f2dot14(at + 4);
-        yy = f2dot14(at + 6);
-        at += 8;
-      }
+      glyf_data::Component c;
+      if (!glyf_data::read_component(b, &at, &c)) return 7008;
+      const std::uint16_t flags = c.flags;
+      const int glyph = c.glyph;
+      const long a1 = c.arg1, a2 = c.arg2;
+      auto f2dot14 = [](std::int16_t v) { return v / 16384.0; };
+      const double xx = f2dot14(c.xx), xy = f2dot14(c.xy), yx = f2dot14(c.yx), yy = f2dot14(c.yy);
       Outline part;
       const int st = read(glyph, part, depth + 1);
       if (st) return st;
@@ -946,7 +881,7 @@ class OutlineReader {
         part.y[i] = static_cast<float>(xy * x + yy * y);
       }
       float dx = 0, dy = 0;
-      if (flags & 2) {
+      if (flags & glyf_data::kArgsAreXY) {
         dx = static_cast<float>(a1);
         dy = static_cast<float>(a2);
       } else if (!first) {
@@ -962,7 +897,7 @@ class OutlineReader {
         out.closing.push_back(part.closing[i]);
       }
       first = false;
-      if (!(flags & 0x20)) break;
+      if (!(flags & glyf_data::kMoreComponents)) break;
     }
     return 0;
   }

@@ -8,6 +8,7 @@
 #include "type1_import.h"
 
 #include "byte_reader.h"
+#include "type1_charstring_tokens.h"
 
 namespace type1 {
 Glyph::Glyph() : points(3 * static_cast<std::size_t>(kGlyphPoints), 0) { contourPoints.reserve(64); }
@@ -377,42 +378,18 @@ int interpret_charstring(int glyphIndex, Glyph& glyph, const ParsedFont& font, i
   int count = 0;
   for (;;) {
     if (!pos.data || pos.position > pos.length) return 0;
-    const unsigned char* p = pos.data;
-    const int at = pos.position;  // 1-based
-    const int b = p[at - 1];
-    if (b <= 31) {
-      int code = b;
-      int next = at + 1;
-      if (b == 12) {
-        if (at + 1 > pos.length) return 0;
-        code = 32 + p[at];
-        next = at + 2;
-      }
-      pos.code = code;
-      pos.position = next;
+    int at = pos.position - 1;  // positions are 1-based
+    int kind = 0;
+    std::int32_t value = 0;
+    if (!type1_tokens::next_token(pos.data, pos.length, at, kind, value)) return 0;
+    if (kind == type1_tokens::kCommand) {
+      pos.code = value;
+      pos.position = at + 1;
       if (const int s = charstring_operator(operands, count, pos, glyph, font, flex)) return s;
       continue;
     }
-    double value = 0;
-    int used = 1;
-    if (b <= 246) {
-      value = b - 139;
-    } else if (b <= 250) {
-      if (at + 1 > pos.length) return 0;
-      value = (b - 247) * 256 + p[at] + 108;
-      used = 2;
-    } else if (b <= 254) {
-      if (at + 1 > pos.length) return 0;
-      value = -(b - 251) * 256 - p[at] - 108;
-      used = 2;
-    } else {
-      if (at + 4 > pos.length) return 0;
-      const std::uint32_t u = byteio::load_u32be(p + at);
-      value = static_cast<std::int32_t>(u);
-      used = 5;
-    }
     if (count >= kOperands) return 4003;
     operands[count++] = value;
-    pos.position = at + used;
+    pos.position = at + 1;
   }
 }

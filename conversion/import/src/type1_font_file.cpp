@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "type1_cipher.h"
 #include "type1_import.h"
 #include "type1_standard_encoding.h"
 #include "whole_file.h"
@@ -60,15 +61,6 @@ bool read_int(const unsigned char* text, std::size_t at, std::size_t to, long& v
   }
   value = negative ? -v : v;
   return true;
-}
-
-void decrypt(unsigned char* data, std::size_t n, std::uint16_t key) {
-  std::uint16_t r = key;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = data[i];
-    data[i] = static_cast<unsigned char>(c ^ (r >> 8));
-    r = static_cast<std::uint16_t>((c + r) * 52845u + 22719u);
-  }
 }
 
 void say(ImportMessageProc out, const char* text) {
@@ -289,7 +281,7 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
     }
   }
   if (n < 4) return 2008;
-  decrypt(section, n, 55665);
+  type1_cipher::decrypt(section, n, type1_cipher::kEexecKey);
   unsigned char* text = section + 4;
   n -= 4;
 
@@ -378,7 +370,7 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
       if (static_cast<long>(font.subrs.size()) < subrCount) {
         long number = -1;
         read_int(text, line + (text[line] == ' ' ? 4 : 3), data, number);
-        if (font.lenIV >= 0) decrypt(text + data, static_cast<std::size_t>(len), 4330);
+        if (font.lenIV >= 0) type1_cipher::decrypt(text + data, static_cast<std::size_t>(len), type1_cipher::kCharstringKey);
         font.subrs.push_back({text + data + lead, static_cast<int>(number), static_cast<int>(len - lead)});
       }
     } else if (glyph && skipGlyphs > 0) {
@@ -412,7 +404,7 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
           ++m;
         }
         cs.name[m] = 0;
-        if (font.lenIV >= 0) decrypt(text + data, static_cast<std::size_t>(len), 4330);
+        if (font.lenIV >= 0) type1_cipher::decrypt(text + data, static_cast<std::size_t>(len), type1_cipher::kCharstringKey);
         cs.data = text + data + lead;
         cs.length = static_cast<int>(len - static_cast<long>(lead));
         cs.code = type1::standard_encoding_code(cs.name);

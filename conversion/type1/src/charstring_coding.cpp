@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "type1_charstrings.h"
+#include "type1_cipher.h"
 
 void encode_charstring_number(int v, std::vector<std::uint8_t>& out) {
   if (v >= -107 && v <= 107) {
@@ -41,11 +42,7 @@ void encode_scaled_number(int v, int d, std::vector<std::uint8_t>& out) {
   }
 }
 
-std::uint8_t charstring_encrypt_byte(std::uint8_t b, std::uint16_t& key) {
-  const auto c = static_cast<std::uint8_t>(b ^ (key >> 8));
-  key = static_cast<std::uint16_t>((c + key) * 52845u + 22719u);
-  return c;
-}
+std::uint8_t charstring_encrypt_byte(std::uint8_t b, std::uint16_t& key) { return type1_cipher::encrypt_byte(b, key); }
 
 void reset_charstring_key(std::uint16_t& key) { key = kT1CharstringKey; }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "kfm_info.h"
+#include "type1_cipher.h"
 #include "type1_standard_encoding.h"
 
 namespace t1 {
@@ -441,12 +442,9 @@ std::string program_trailer() {
 
 std::string eexec_encrypt(const std::string& plain) {
   std::string out(plain.size(), '\0');
-  std::uint16_t r = 55665;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    const std::uint8_t c = static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) ^ (r >> 8));
-    r = static_cast<std::uint16_t>((c + r) * 52845u + 22719u);
-    out[i] = static_cast<char>(c);
-  }
+  std::uint16_t r = type1_cipher::kEexecKey;
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    out[i] = static_cast<char>(type1_cipher::encrypt_byte(static_cast<std::uint8_t>(plain[i]), r));
   return out;
 }
 

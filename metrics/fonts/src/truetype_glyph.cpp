@@ -4,9 +4,11 @@
 #include "truetype_glyph.h"
 
 #include <cstring>
+#include <vector>
 
 #include "byte_reader.h"
 #include "font_source.h"
+#include "glyf_data.h"
 #include "outline_geometry.h"
 #include "parse_helpers.h"
 #include "sfnt_directory.h"
@@ -64,56 +66,27 @@ int Loader::append(const unsigned char* d, std::size_t n, int glyph, GlyphMetric
 }
 
 int Loader::append_simple(const unsigned char* d, std::size_t n, int contours) {
-  std::size_t at = 10;
-  if (at + 2 * static_cast<std::size_t>(contours) + 2 > n) return kTTBadGlyphData;
+  const byteio::ByteReader glyph(d, n);
   const int base = o->point_count, base_contour = o->contour_count;
+  std::vector<int> ends;
+  if (!glyf_data::read_contour_ends(glyph, contours, &ends)) return kTTBadGlyphData;
   if (base_contour + contours > o->contour_capacity) return kTTBadGlyphData;
-  int points = 0, previous = -1;
-  for (int c = 0; c < contours; ++c) {
-    const int end = byteio::load_u16be(d + at + 2 * c);
-    if (end <= previous) return kTTBadGlyphData;
-    previous = end;
-    o->contour_ends[base_contour + c] = static_cast<std::int16_t>(end);
-  }
-  points = previous + 1;
+  const int points = ends.back() + 1;
   if (base + points + contours > o->point_capacity) return kTTBadGlyphData;
-  at += 2 * static_cast<std::size_t>(contours);
-  const std::size_t instructions = byteio::load_u16be(d + at);
-  at += 2 + instructions;
-  if (at > n) return kTTBadGlyphData;
-  // Flags, with their repeat counts; they are kept in the kinds array while decoding.
+  glyf_data::SimplePoints read;
+  if (!glyf_data::read_simple_points(glyph, ends, glyf_data::RepeatOverrun::kClip, &read)) return kTTBadGlyphData;
+  for (int c = 0; c < contours; ++c) o->contour_ends[base_contour + c] = static_cast<std::int16_t>(ends[c]);
+  // The flags are kept in the scaler's work words while the outline is built.
   std::int16_t* flags = o->point_aux + base;
-  for (int i = 0; i < points;) {
-    if (at >= n) return kTTBadGlyphData;
-    const unsigned char f = d[at++];
-    int repeat = 0;
-    if (f & 8) {
-      if (at >= n) return kTTBadGlyphData;
-      repeat = d[at++];
-    }
-    for (int k = 0; k <= repeat && i < points; ++k) flags[i++] = f;
-  }
+  for (int i = 0; i < points; ++i) flags[i] = read.flags[i];
   // x then y, each contour followed by its closing point.
   for (int axis = 0; axis < 2; ++axis) {
     std::int16_t* out = axis == 0 ? o->x.coord : o->y.coord;
-    const int shortbit = axis == 0 ? 2 : 4, samebit = axis == 0 ? 16 : 32;
-    int value = 0, w = base, p = 0;
+    const std::vector<std::int64_t>& in = axis == 0 ? read.x : read.y;
+    int w = base, p = 0;
     for (int c = 0; c < contours; ++c) {
       const int first_w = w;
-      const int end = o->contour_ends[base_contour + c];
-      for (; p <= end; ++p) {
-        const int f = flags[p];
-        if (f & shortbit) {
-          if (at >= n) return kTTBadGlyphData;
-          value += (f & samebit) ? d[at] : -d[at];
-          ++at;
-        } else if (!(f & samebit)) {
-          if (at + 2 > n) return kTTBadGlyphData;
-          value += byteio::load_s16be(d + at);
-          at += 2;
-        }
-        out[w++] = static_cast<std::int16_t>(value);
-      }
+      for (; p <= ends[c]; ++p) out[w++] = static_cast<std::int16_t>(in[p]);
       out[w++] = out[first_w];
     }
   }
@@ -123,9 +96,9 @@ int Loader::append_simple(const unsigned char* d, std::size_t n, int contours) {
     for (int c = contours - 1; c >= 0; --c) {
       const int end = o->contour_ends[base_contour + c];
       const int start = c == 0 ? 0 : o->contour_ends[base_contour + c - 1] + 1;
-      const std::int16_t first_kind = (flags[start] & 1) ? kOnCurve : kOffCurve;
+      const std::int16_t first_kind = (flags[start] & glyf_data::kOnCurvePoint) ? kOnCurve : kOffCurve;
       o->kinds[w--] = first_kind;
-      for (int p = end; p >= start; --p) o->kinds[w--] = (flags[p] & 1) ? kOnCurve : kOffCurve;
+      for (int p = end; p >= start; --p) o->kinds[w--] = (flags[p] & glyf_data::kOnCurvePoint) ? kOnCurve : kOffCurve;
     }
   }
   for (int c = 0; c < contours; ++c)
@@ -151,40 +124,17 @@ int array_index(const GlyphOutline* o, int first_point, int first, int last, int
 }
 
 int Loader::append_composite(const unsigned char* d, std::size_t n) {
-  std::size_t at = 10;
+  const byteio::ByteReader glyph(d, n);
+  std::uint64_t at = glyf_data::kHeaderBytes;
   unsigned flags = 0;
   do {
-    if (at + 4 > n) return kTTBadGlyphData;
-    flags = byteio::load_u16be(d + at);
-    const int component = byteio::load_u16be(d + at + 2);
-    at += 4;
-    std::int32_t arg1 = 0, arg2 = 0;
-    if (flags & 1) {
-      if (at + 4 > n) return kTTBadGlyphData;
-      arg1 = byteio::load_s16be(d + at), arg2 = byteio::load_s16be(d + at + 2);
-      at += 4;
-    } else {
-      if (at + 2 > n) return kTTBadGlyphData;
-      if (flags & 2) arg1 = static_cast<signed char>(d[at]), arg2 = static_cast<signed char>(d[at + 1]);
-      else arg1 = d[at], arg2 = d[at + 1];
-      at += 2;
-    }
+    glyf_data::Component part;
+    if (!glyf_data::read_component(glyph, &at, &part)) return kTTBadGlyphData;
+    flags = part.flags;
+    const int component = part.glyph;
+    const std::int32_t arg1 = part.arg1, arg2 = part.arg2;
     // The transform as 16.16 coefficients.
-    std::int32_t a = 65536, b = 0, c = 0, dd = 65536;
-    auto f2dot14 = [&](std::size_t p) { return static_cast<std::int32_t>(byteio::load_s16be(d + p)) * 4; };
-    if (flags & 8) {
-      if (at + 2 > n) return kTTBadGlyphData;
-      a = dd = f2dot14(at);
-      at += 2;
-    } else if (flags & 64) {
-      if (at + 4 > n) return kTTBadGlyphData;
-      a = f2dot14(at), dd = f2dot14(at + 2);
-      at += 4;
-    } else if (flags & 128) {
-      if (at + 8 > n) return kTTBadGlyphData;
-      a = f2dot14(at), b = f2dot14(at + 2), c = f2dot14(at + 4), dd = f2dot14(at + 6);
-      at += 8;
-    }
+    const std::int32_t a = part.xx * 4, b = part.xy * 4, c = part.yx * 4, dd = part.yy * 4;
     const unsigned char* cd = nullptr;
     std::size_t cn = 0;
     if (int st = locate_truetype_glyph(src, component, &cd, &cn)) return st;
@@ -197,14 +147,14 @@ int Loader::append_composite(const unsigned char* d, std::size_t n) {
       transform_points(m, count, o->x.coord + first_point, o->y.coord + first_point);
     }
     int dx = arg1, dy = arg2;
-    if (!(flags & 2)) {
+    if (!(flags & glyf_data::kArgsAreXY)) {
       const int parent = array_index(o, 0, 0, first_contour, arg1);
       const int child = array_index(o, first_point, first_contour, o->contour_count, arg2);
       if (parent < 0 || child < 0) return kTTBadGlyphData;
       dx = o->x.coord[parent] - o->x.coord[child];
       dy = o->y.coord[parent] - o->y.coord[child];
     }
-    if ((flags & 0x200) && !took_metrics && depth == 1) {
+    if ((flags & glyf_data::kUseMyMetrics) && !took_metrics && depth == 1) {
       took_metrics = true;
       o->metrics_from_component = 1;
       o->lsb = static_cast<std::int16_t>(cm.lsb + o->xmin - cm.xmin);
@@ -219,7 +169,7 @@ int Loader::append_composite(const unsigned char* d, std::size_t n) {
       o->y.coord[i] = static_cast<std::int16_t>(o->y.coord[i] + dy);
     }
     o->group_contours[0] = o->contour_count;
-  } while (flags & 32);
+  } while (flags & glyf_data::kMoreComponents);
   return 0;
 }
 }  // namespace
@@ -341,15 +291,14 @@ int count_glyph(const FontSource* s, const unsigned char* d, std::size_t n, int*
   }
   if (k == 0) return 0;
   if (depth >= kMaxDepth) return kTTCompositeDepth;
-  std::size_t at = 10;
+  const byteio::ByteReader glyph(d, n);
+  std::uint64_t at = glyf_data::kHeaderBytes;
   unsigned flags = 0;
   do {
-    if (at + 4 > n) return kTTBadGlyphData;
-    flags = byteio::load_u16be(d + at);
-    const int g = byteio::load_u16be(d + at + 2);
-    at += 4 + ((flags & 1) ? 4 : 2);
-    at += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
-    if (at > n) return kTTBadGlyphData;
+    glyf_data::Component part;
+    if (!glyf_data::read_component(glyph, &at, &part)) return kTTBadGlyphData;
+    flags = part.flags;
+    const int g = part.glyph;
     for (int i = 0; i < depth; ++i)
       if (chain[i] == g) return kTTCompositeDepth;
     chain[depth] = g;
@@ -357,7 +306,7 @@ int count_glyph(const FontSource* s, const unsigned char* d, std::size_t n, int*
     std::size_t cn = 0;
     if (int st = locate_truetype_glyph(s, g, &cd, &cn)) return st;
     if (int st = count_glyph(s, cd, cn, points, contours, chain, depth + 1)) return st;
-  } while (flags & 32);
+  } while (flags & glyf_data::kMoreComponents);
   return 0;
 }
 }  // namespace

@@ -9,19 +9,13 @@
 #include <new>
 
 #include "font_source.h"
+#include "type1_cipher.h"
 #include "type1_segments.h"
 
 namespace {
-constexpr std::uint16_t kEexecKey = 55665;
-constexpr std::uint16_t kCharKey = 4330;
-constexpr std::uint16_t kC1 = 52845;
-constexpr std::uint16_t kC2 = 22719;
-
-inline unsigned char decrypt(unsigned char cipher, std::uint16_t& r) {
-  const unsigned char plain = static_cast<unsigned char>(cipher ^ (r >> 8));
-  r = static_cast<std::uint16_t>((static_cast<std::uint32_t>(cipher) + r) * kC1 + kC2);
-  return plain;
-}
+using type1_cipher::decrypt_byte;
+using type1_cipher::kCharstringKey;
+using type1_cipher::kEexecKey;
 
 const char* const kKeywords[kType1KeywordCount] = {
     "FontType",   "FontMatrix", "BlueFuzz",    "BlueScale",  "BlueShift",  "BlueValues",        "OtherBlues",
@@ -321,7 +315,7 @@ int read_type1_charstring_entry(Walk& w, long line_start, long token_end, std::u
   // The separator and the data must lie inside the section.
   const long data = token_end + 2;
   if (data > w.end || length > w.end - data) return kType1Malformed;
-  img[token_end + 1] = decrypt(img[token_end + 1], r);
+  img[token_end + 1] = decrypt_byte(img[token_end + 1], r);
   if (charstring) {
     if (!f.charstrings)
       if (int st = allocate_charstrings(w, line_start)) return st;
@@ -357,10 +351,10 @@ int read_type1_charstring_entry(Walk& w, long line_start, long token_end, std::u
       ++f.subrs_count;
     }
   }
-  std::uint16_t cr = kCharKey;
+  std::uint16_t cr = kCharstringKey;
   for (long i = 0; i < length; ++i) {
-    const unsigned char plain = decrypt(img[data + i], r);
-    img[data + i] = f.lenIV >= 0 ? decrypt(plain, cr) : plain;
+    const unsigned char plain = decrypt_byte(img[data + i], r);
+    img[data + i] = f.lenIV >= 0 ? decrypt_byte(plain, cr) : plain;
   }
   pos = data + length;
   return 0;
@@ -411,14 +405,14 @@ int decrypt_type1_sections(Walk& w) {
     std::uint16_t r = kEexecKey;
     long p = start;
     for (int k = 0; k < 4 && p < w.end; ++k, ++p) {
-      decrypt(img[p], r);
+      decrypt_byte(img[p], r);
       img[p] = ' ';
     }
     long line_start = p;
     WordMatch closefile{"closefile", 9};
     bool closed = false;
     while (p < w.end) {
-      unsigned char c = decrypt(img[p], r);
+      unsigned char c = decrypt_byte(img[p], r);
       if (c == 13) c = 10;
       img[p] = c;
       const long at = p++;
@@ -446,7 +440,7 @@ int decrypt_type1_sections(Walk& w) {
       if (closefile.feed(c)) {
         if (w.end - at <= 600) {
           if (p < w.end) {
-            const unsigned char extra = decrypt(img[p], r);
+            const unsigned char extra = decrypt_byte(img[p], r);
             if (extra == 10) ++p;
           }
           closed = true;

@@ -10,6 +10,7 @@
 #include "byte_reader.h"
 #include "font_source.h"
 #include "parse_helpers.h"
+#include "type1_charstring_tokens.h"
 #include "type1_font.h"
 
 namespace {
@@ -25,37 +26,7 @@ enum : int {
   kCallothersubr = 32 + 16, kPop = 32 + 17, kSetcurrentpoint = 32 + 33,
 };
 
-// Reads one token: a number (kind 1) or a command (kind 0). False at the end or on a
-// truncated number.
-bool next_token(const unsigned char* d, int n, int& at, int& kind, std::int32_t& value) {
-  if (at >= n) return false;
-  const int v = d[at++];
-  if (v >= 32) {
-    kind = 1;
-    if (v <= 246) {
-      value = v - 139;
-    } else if (v <= 250) {
-      if (at >= n) return false;
-      value = (v - 247) * 256 + d[at++] + 108;
-    } else if (v <= 254) {
-      if (at >= n) return false;
-      value = -((v - 251) * 256) - d[at++] - 108;
-    } else {
-      if (at + 4 > n) return false;
-      value = static_cast<std::int32_t>(byteio::load_u32be(d + at));
-      at += 4;
-    }
-    return true;
-  }
-  kind = 0;
-  if (v == kEscape) {
-    if (at >= n) return false;
-    value = 32 + d[at++];
-  } else {
-    value = v;
-  }
-  return true;
-}
+using type1_tokens::next_token;
 
 bool reserved_command(int c) {
   switch (c) {
@@ -343,7 +314,7 @@ bool Interpreter::execute(const unsigned char* data, int length, int depth) {
       continue;
     }
     if (!next_token(f.data, f.length, f.at, kind, v)) return fail(kOperandMissing);
-    if (kind == 1) {
+    if (kind == type1_tokens::kNumber) {
       if (sp >= kMaxOperands) return fail(kOperandOverflow);
       stack[sp++] = v;
       continue;
@@ -591,7 +562,7 @@ bool Counter::run(const unsigned char* d, int n, int depth) {
   std::int32_t v = 0;
   while (at < n) {
     if (!next_token(d, n, at, kind, v)) return status = kOperandMissing, false;
-    if (kind == 1) {
+    if (kind == type1_tokens::kNumber) {
       if (sp >= kMaxOperands) return status = kOperandOverflow, false;
       stack[sp++] = v;
       continue;
