@@ -69,6 +69,24 @@ TEST(EditGuard, ExtentsWidthsAndContourCount) {
   EXPECT_EQ(g.m_nContours, 1);
 }
 
+// Edges of a damaged record may lie further apart than any int holds: the advance word and
+// the side bearings wrap as 16-bit words do instead of overflowing.
+TEST(EditGuard, EdgesFurtherApartThanAnIntWrapAsWords) {
+  QKCharData g;
+  fill(g, {10, 50}, {0, 0}, {12, 13});
+  g.m_lLeftEdge = -52710308;
+  g.m_lRightEdge = 2113945088;
+  { QKUpdateClass guard(&g); }
+  const std::int64_t advance = std::int64_t{2113945088} + 52710308;
+  EXPECT_EQ(g.m_header[8], static_cast<std::int16_t>(static_cast<std::uint16_t>(advance & 0xFFFF)));
+  g.m_lLeftEdge = 2147483647;
+  g.m_lRightEdge = -2147483647 - 1;
+  float h[17];
+  Jorrel_CopyCharHeader(&g, h);
+  EXPECT_EQ(h[9], static_cast<float>(10.0 - 2147483647.0));
+  EXPECT_EQ(h[11], static_cast<float>(-2147483648.0 - 50.0));
+}
+
 TEST(EditGuard, NegativeFirstKindGivesExtentsThatIncludeZero) {
   QKCharData g;
   fill(g, {900, 100, 300}, {500, 200, 400}, {-12, 13, 13});

@@ -71,8 +71,8 @@ void Jorrel_CopyCharHeader(QKCharData* glyph, float header[17]) {
   int n = views.Held(glyph);
   coord_extent_(pk, pfx, n, header[12], header[13]);
   coord_extent_(pk, pfy, n, header[14], header[15]);
-  header[9] = static_cast<float>(h[12] - glyph->m_lLeftEdge);
-  header[11] = static_cast<float>(glyph->m_lRightEdge - h[13]);
+  header[9] = static_cast<float>(std::int64_t{h[12]} - glyph->m_lLeftEdge);
+  header[11] = static_cast<float>(std::int64_t{glyph->m_lRightEdge} - h[13]);
 }
 
 void Jorrel_UpdateContourHeader(QKCharData* glyph, const std::int16_t* area) {
@@ -118,7 +118,10 @@ QKUpdateClass::~QKUpdateClass() {
   g->m_header[14] = to_word(lo);
   g->m_header[15] = to_word(hi);
   g->m_header[10] = static_cast<std::int16_t>(g->m_header[13] - g->m_header[12]);
-  g->m_header[8] = static_cast<std::int16_t>(g->m_lRightEdge - g->m_lLeftEdge);
+  // The advance is a 16-bit word of the record; edges far apart (a damaged record) wrap as the
+  // word does instead of overflowing the subtraction.
+  const std::int64_t advance = std::int64_t{g->m_lRightEdge} - g->m_lLeftEdge;
+  g->m_header[8] = static_cast<std::int16_t>(static_cast<std::uint16_t>(advance & 0xFFFF));
   g->m_nContours = (g->AreaLength() - 2) / 6;
 }
 
