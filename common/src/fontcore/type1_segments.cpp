@@ -14,7 +14,9 @@ int hex_value(unsigned char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return c - 'A' + 10;
 }
-bool skipped(unsigned char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool blank(unsigned char c, HexSectionForm form) {
+  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || (c == ' ' && form.lenient);
+}
 
 bool starts_with(const unsigned char* p, long avail, const char* text) {
   const long n = static_cast<long>(std::strlen(text));
@@ -22,9 +24,9 @@ bool starts_with(const unsigned char* p, long avail, const char* text) {
 }
 }  // namespace
 
-int unpack_pfb_segments(unsigned char* image, long length, long* joined_length) {
+int unpack_pfb_segments(unsigned char* image, long length, long* joined_length, bool any_first_type) {
   if (joined_length) *joined_length = length;
-  if (!image || length < 8 || image[0] != 0x80 || image[1] != 1) return 0;
+  if (!image || length < 8 || image[0] != 0x80 || (image[1] != 1 && !any_first_type)) return 0;
   const unsigned char* text = image + 6;
   const long avail = length - 6;
   if (!starts_with(text, avail, "%!PS-AdobeFont") && !starts_with(text, avail, "%!FontType1") &&
@@ -60,34 +62,46 @@ int unpack_pfb_segments(unsigned char* image, long length, long* joined_length) 
   return result;
 }
 
-int decode_hex_section(unsigned char* section, long count, long* out_length) {
-  if (!section || count <= 0) return 0;
+bool hex_section_start(const unsigned char* section, long count, HexSectionForm form) {
+  if (!section) return false;
   long i = 0;
-  while (i < count && skipped(section[i])) ++i;
-  if (count - i < 4 || !hex_digit(section[i]) || !hex_digit(section[i + 1]) || !hex_digit(section[i + 2]) ||
-      !hex_digit(section[i + 3])) {
-    if (out_length) *out_length = count;
-    return 0;  // binary
+  int digits = 0;
+  while (i < count && digits < 4) {
+    const unsigned char c = section[i++];
+    if (blank(c, form)) {
+      if (digits == 0 || form.lenient) continue;
+      return false;
+    }
+    if (!hex_digit(c)) return false;
+    ++digits;
   }
-  long write = 0, zeros = 0;
+  return digits == 4;
+}
+
+int decode_hex_digits(unsigned char* section, long count, long* out_length, long* binary_length,
+                      HexSectionForm form) {
+  if (!section) return 5208;
+  long write = 0, zeros = 0, digits = 0, first_zero = 0;
   int high = -1;
-  for (long r = i; r < count; ++r) {
+  for (long r = 0; r < count; ++r) {
     const unsigned char c = section[r];
-    if (skipped(c)) continue;
-    if (c == 'c' && zeros >= 512 && write >= 256) {
+    if (blank(c, form)) continue;
+    if (c == 'c' && zeros >= 512) {
       // The trailer: the zeros stay as text, followed by the rest of the program.
-      write -= 256;
-      std::memset(section + write, '0', 512);
-      write += 512;
+      const long at = form.trailer_at_zeros ? (first_zero + 1) / 2 : write - 256;
+      std::memset(section + at, '0', 512);
       const long rest = count - r;
-      std::memmove(section + write, section + r, static_cast<std::size_t>(rest));
-      write += rest;
-      std::memset(section + write, 0, static_cast<std::size_t>(count - write));
-      if (out_length) *out_length = write;
+      std::memmove(section + at + 512, section + r, static_cast<std::size_t>(rest));
+      const long end = at + 512 + rest;
+      std::memset(section + end, 0, static_cast<std::size_t>(count - end));
+      if (out_length) *out_length = end;
+      if (binary_length) *binary_length = at;
       return 0;
     }
     if (hex_digit(c)) {
-      zeros = c == '0' ? zeros + 1 : 0;
+      if (c != '0') zeros = 0;
+      else if (zeros++ == 0) first_zero = digits;
+      ++digits;
       if (high < 0) {
         high = hex_value(c);
       } else {
@@ -99,6 +113,15 @@ int decode_hex_section(unsigned char* section, long count, long* out_length) {
     return 5208;
   }
   return 5208;
+}
+
+int decode_hex_section(unsigned char* section, long count, long* out_length) {
+  if (!section || count <= 0) return 0;
+  if (!hex_section_start(section, count)) {
+    if (out_length) *out_length = count;
+    return 0;  // binary
+  }
+  return decode_hex_digits(section, count, out_length);
 }
 
 const unsigned char* find_bytes(const unsigned char* buffer, const char* string, long buffer_length,

@@ -16,20 +16,18 @@
 
 #include "type1_cipher.h"
 #include "type1_import.h"
+#include "type1_segments.h"
 #include "type1_standard_encoding.h"
 #include "whole_file.h"
 
 namespace {
 constexpr std::size_t kLargestFile = 256u << 20;  // a font file is read whole
 constexpr std::size_t kReadBlock = 16384;
+// The import takes PFA files with spaces in the hexadecimal part; the length it decrypts
+// ends where the trailer's zeros begin.
+constexpr HexSectionForm kLenientHex{true, true};
 
 bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-int hex_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The first occurrence of s in [from, to) of text, or npos. (The library's search: the
 // private part of a font is searched whole several times.)
@@ -163,69 +161,17 @@ int read_font_file(const char* path, std::vector<unsigned char>& buffer, std::si
 }
 
 int unpack_pfb_segments(unsigned char* buffer, std::size_t& length) {
-  if (length < 8 || buffer[0] != 128 || buffer[6] != '%' || buffer[7] != '!') return 0;
-  std::size_t at = 0, out = 0;
-  for (;;) {
-    if (at + 2 > length || buffer[at] != 128) return 1;
-    const int type = buffer[at + 1];
-    if (type != 1 && type != 2) {
-      length = out;
-      return 0;
-    }
-    if (at + 6 > length) return 1;
-    const std::uint32_t n = static_cast<std::uint32_t>(buffer[at + 2]) | (static_cast<std::uint32_t>(buffer[at + 3]) << 8) |
-                            (static_cast<std::uint32_t>(buffer[at + 4]) << 16) |
-                            (static_cast<std::uint32_t>(buffer[at + 5]) << 24);
-    if (n >= length - (at + 6)) return 1;  // the end segment must still follow
-    std::memmove(buffer + out, buffer + at + 6, n);
-    out += n;
-    at += 6 + n;
-  }
+  long joined = static_cast<long>(length);
+  const int result = ::unpack_pfb_segments(buffer, static_cast<long>(length), &joined, true);
+  if (result == 0) length = static_cast<std::size_t>(joined);
+  return result;
 }
 
 int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& newLength) {
-  // What each byte is: a digit's value, a blank, or neither (one look-up a byte: the
-  // section is most of a PFA file).
-  constexpr signed char kBlank = -2, kOther = -1;
-  static const auto kinds = [] {
-    struct Table {
-      signed char v[256];
-    } t{};
-    for (int c = 0; c < 256; ++c)
-      t.v[c] = blank(static_cast<unsigned char>(c)) ? kBlank
-                                                    : static_cast<signed char>(hex_value(static_cast<unsigned char>(c)));
-    return t;
-  }();
-  std::size_t out = 0, digits = 0, zeroRun = 0, firstZero = 0;
-  int high = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char c = text[i];
-    const int v = kinds.v[c];
-    if (v == kBlank) continue;
-    // the "c" of cleartomark behind the run of zeros ends the section ("c" is a digit too)
-    if (c == 'c' && zeroRun >= 512) {
-      const std::size_t end = (firstZero + 1) / 2;
-      const std::size_t rest = length - i;
-      std::memset(text + end, '0', 512);
-      std::memmove(text + end + 512, text + i, rest);
-      newLength = end;
-      return 0;
-    }
-    if (v != kOther) {
-      if (c == '0') {
-        if (zeroRun == 0) firstZero = digits;
-        ++zeroRun;
-      } else {
-        zeroRun = 0;
-      }
-      if (digits % 2 == 0) high = v;
-      else text[out++] = static_cast<unsigned char>(high << 4 | v);
-      ++digits;
-      continue;
-    }
-    return 5208;
-  }
-  return 5208;
+  long converted = 0, binary = 0;
+  const int result = decode_hex_digits(text, static_cast<long>(length), &converted, &binary, kLenientHex);
+  if (result == 0) newLength = static_cast<std::size_t>(binary);
+  return result;
 }
 
 int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFont& font, ImportMessageProc out) {
@@ -255,30 +201,13 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
   unsigned char* section = buffer + at;
   std::size_t n = length - at;
   // a hexadecimal section (PFA): four hexadecimal digits first
-  {
-    std::size_t i = 0;
-    int seen = 0;
-    bool hex = true;
-    while (i < n && seen < 4) {
-      if (blank(section[i])) {
-        ++i;
-        continue;
-      }
-      if (hex_value(section[i]) < 0) {
-        hex = false;
-        break;
-      }
-      ++seen;
-      ++i;
+  if (hex_section_start(section, static_cast<long>(n), kLenientHex)) {
+    std::size_t m = 0;
+    if (const int s = decode_hex_section(section, n, m)) {
+      say(out, "*** error: the hexadecimal part of the font is damaged or lacks its trailer of zeros ***");
+      return s;
     }
-    if (hex && seen == 4) {
-      std::size_t m = 0;
-      if (const int s = decode_hex_section(section, n, m)) {
-        say(out, "*** error: the hexadecimal part of the font is damaged or lacks its trailer of zeros ***");
-        return s;
-      }
-      n = m;
-    }
+    n = m;
   }
   if (n < 4) return 2008;
   type1_cipher::decrypt(section, n, type1_cipher::kEexecKey);

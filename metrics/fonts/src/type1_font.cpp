@@ -362,15 +362,6 @@ int read_type1_charstring_entry(Walk& w, long line_start, long token_end, std::u
 
 bool white_after_eexec(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool hex_section(const unsigned char* p, long count) {
-  long i = 0;
-  while (i < count && (p[i] == '\t' || p[i] == '\n' || p[i] == '\f' || p[i] == '\r')) ++i;
-  if (count - i < 4) return false;
-  for (int k = 0; k < 4; ++k)
-    if (!std::isxdigit(p[i + k])) return false;
-  return true;
-}
-
 int decrypt_type1_sections(Walk& w) {
   Type1Font& f = *w.font;
   unsigned char* img = w.img;
@@ -388,7 +379,7 @@ int decrypt_type1_sections(Walk& w) {
     if (found < 0) break;
     img[found] = '\n';
     long start = found + 1;
-    const bool hex = hex_section(img + start, w.end - start);
+    const bool hex = hex_section_start(img + start, w.end - start);
     long converted = w.end - start;
     if (int st = decode_hex_section(img + start, w.end - start, &converted)) return st;
     if (hex) {

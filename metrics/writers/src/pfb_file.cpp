@@ -26,14 +26,6 @@ bool write_segment(std::FILE* f, int type, const unsigned char* data, long n) {
   return std::fwrite(head, 1, 6, f) == 6 && (n == 0 || std::fwrite(data, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n));
 }
 
-bool hex_start(const unsigned char* p, long count) {
-  long i = 0;
-  while (i < count && (p[i] == '\t' || p[i] == '\n' || p[i] == '\f' || p[i] == '\r')) ++i;
-  if (count - i < 4) return false;
-  for (int k = 0; k < 4; ++k)
-    if (!std::isxdigit(p[i + k])) return false;
-  return true;
-}
 }  // namespace
 
 void* alloc_zeroed(long bytes) {
@@ -105,7 +97,7 @@ std::int16_t write_pfb(const char* path, const unsigned char* source_image, long
   } else if (l1 < length && (image[l1] == '\n' || image[l1] == ' ' || image[l1] == '\t')) {
     ++l1;
   }
-  if (hex_start(image + l1, length - l1)) {
+  if (hex_section_start(image + l1, length - l1)) {
     long converted = length - l1;
     if (decode_hex_section(image + l1, length - l1, &converted)) return 2;
     length = l1 + converted;
