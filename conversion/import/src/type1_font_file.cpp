@@ -1,8 +1,6 @@
 // The font file of the Type 1 import: reading, PFB joining, the hexadecimal and encrypted
 // private section, the lists of subroutines and charstrings, the font matrix and the
 // AFM header of the clear-text entries.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "font_file_image.h"
 #include "type1_cipher.h"
 #include "type1_import.h"
 #include "type1_segments.h"
@@ -21,8 +20,8 @@
 #include "whole_file.h"
 
 namespace {
-constexpr std::size_t kLargestFile = 256u << 20;  // a font file is read whole
-constexpr std::size_t kReadBlock = 16384;
+// A font file is read whole: a regular file of up to 256 MiB.
+constexpr font_file_image::Form kFontFile{true, 6, 256L << 20};
 // The import takes PFA files with spaces in the hexadecimal part; the length it decrypts
 // ends where the trailer's zeros begin.
 constexpr HexSectionForm kLenientHex{true, true};
@@ -116,45 +115,18 @@ int standard_encoding_code(const char* name) {
 
 int read_font_file(const char* path, std::vector<unsigned char>& buffer, std::size_t& length) {
   length = 0;
-  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-  if (!f) return 1;
-  struct stat st;
-  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
-    return 1;
-  }
-  if (std::fseek(f, 0, SEEK_END) != 0) {
-    std::fclose(f);
-    return 6;
-  }
-  const long size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::fclose(f);
-    return 6;
-  }
-  if (static_cast<std::size_t>(size) > kLargestFile) {
-    std::fclose(f);
-    return 2;
-  }
-  try {
-    buffer.assign(static_cast<std::size_t>(size) + 1, 0);
-  } catch (const std::bad_alloc&) {
-    std::fclose(f);
-    return 2;
-  }
-  std::size_t done = 0;
-  const std::size_t total = static_cast<std::size_t>(size);
-  while (done < total) {
-    const std::size_t want = std::min(kReadBlock, total - done);
-    const std::size_t got = std::fread(buffer.data() + done, 1, want, f);
-    if (got != want) {
-      std::fclose(f);
-      return want == kReadBlock ? 3 : 4;
+  const auto allocate = [](void* context, long bytes) -> unsigned char* {
+    auto& block = *static_cast<std::vector<unsigned char>*>(context);
+    try {
+      block.assign(static_cast<std::size_t>(bytes), 0);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
     }
-    done += got;
-  }
-  if (std::fclose(f) != 0) return 5;
-  length = total;
+    return block.data();
+  };
+  long size = 0;
+  if (const int st = font_file_image::read(path, kFontFile, allocate, &buffer, &size)) return st;
+  length = static_cast<std::size_t>(size);
   if (unpack_pfb_segments(buffer.data(), length) != 0) return 1;
   buffer[length] = 0;
   return 0;

@@ -10,13 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "font_file_image.h"
 #include "font_source.h"
 #include "type1_segments.h"
 #include "whole_file.h"
 
 namespace {
-constexpr long kBlock = 16384;
-
 bool white(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool write_segment(std::FILE* f, int type, const unsigned char* data, long n) {
@@ -36,42 +35,23 @@ void* alloc_zeroed(long bytes) {
 int read_font_file(const char* path, FontSource* source, long* length) {
   if (length) *length = 0;
   if (!path || !source) return 1;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return 1;
-  if (int st = std::fseek(f, 0, SEEK_END)) {
-    std::fclose(f);
-    return st;
-  }
-  const long size = std::ftell(f);
-  if (size < 0) {
-    std::fclose(f);
-    return -1;
-  }
-  if (int st = std::fseek(f, 0, SEEK_SET)) {
-    std::fclose(f);
-    return st;
-  }
-  unsigned char* image = static_cast<unsigned char*>(alloc_zeroed(size + 1));
-  if (!image) {
-    std::fclose(f);
-    return 2;
-  }
-  source->image = image;
-  source->length = size;
-  if (length) *length = size;
-  for (long b = 0; b < size / kBlock; ++b)
-    if (std::fread(image + b * kBlock, 1, kBlock, f) != static_cast<std::size_t>(kBlock)) {
-      std::fclose(f);
-      return 3;
-    }
-  const long rest = size % kBlock;
-  if (rest && std::fread(image + size - rest, 1, static_cast<std::size_t>(rest), f) != static_cast<std::size_t>(rest)) {
-    std::fclose(f);
-    return 4;
-  }
-  if (std::fclose(f) != 0) return 5;
+  struct Target {
+    FontSource* source;
+    long* length;
+  } target{source, length};
+  const auto allocate = [](void* context, long bytes) -> unsigned char* {
+    auto* image = static_cast<unsigned char*>(alloc_zeroed(bytes));
+    if (!image) return nullptr;
+    const Target& t = *static_cast<Target*>(context);
+    t.source->image = image;
+    t.source->length = bytes - 1;
+    if (t.length) *t.length = bytes - 1;
+    return image;
+  };
+  long size = 0;
+  if (const int st = font_file_image::read(path, font_file_image::Form{}, allocate, &target, &size)) return st;
   long joined = size;
-  const int st = unpack_pfb_segments(image, size, &joined);
+  const int st = unpack_pfb_segments(source->image, size, &joined);
   source->length = joined;
   if (length) *length = joined;
   return st;
