@@ -15,6 +15,7 @@
 #include "font_file_image.h"
 #include "type1_cipher.h"
 #include "type1_import.h"
+#include "type1_private_entries.h"
 #include "type1_segments.h"
 #include "type1_standard_encoding.h"
 #include "whole_file.h"
@@ -25,8 +26,6 @@ constexpr font_file_image::Form kFontFile{true, 6, 256L << 20};
 // The import takes PFA files with spaces in the hexadecimal part; the length it decrypts
 // ends where the trailer's zeros begin.
 constexpr HexSectionForm kLenientHex{true, true};
-
-bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // The first occurrence of s in [from, to) of text, or npos. (The library's search: the
 // private part of a font is searched whole several times.)
@@ -146,6 +145,105 @@ int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& new
   return result;
 }
 
+namespace {
+// The entries into the import's lists: the Subrs and the CharStrings (without the "."
+// names) up to the counts their keys declare, the first set of a hires font passed over.
+class EntryLists : public type1_private::EntryReader {
+ public:
+  EntryLists(const unsigned char* text, type1::ParsedFont& font, ImportMessageProc out, long skipSubrs, long skipGlyphs)
+      : text_(text), font_(font), out_(out), skipSubrs_(skipSubrs), skipGlyphs_(skipGlyphs) {}
+  int lenIV() const override { return font_.lenIV; }
+  int fault(type1_private::EntryFault fault) override {
+    switch (fault) {
+      case type1_private::kEntryOfNoForm:
+        return 0;  // an RD line of neither entry form is passed over
+      case type1_private::kEntryWithoutLength:
+        say(out_, "*** error: a charstring without its length ***");
+        return 2002;
+      case type1_private::kEntryPastSection:
+        say(out_, "*** error: a charstring runs past the end of the font's private part ***");
+        return 2003;
+      case type1_private::kEntryShort:
+        break;
+    }
+    say(out_, "*** error: a charstring shorter than its leading bytes ***");
+    return 2003;
+  }
+  int entry(const type1_private::Entry& e) override { return e.charstring ? glyph(e) : subr(e); }
+  int declared() const { return glyphCount_ > 0 ? static_cast<int>(glyphCount_ - skippedNames_) : 0; }
+
+ private:
+  // The count of the key that stands last before the first entry's line: 0 or the status.
+  int count(const type1_private::Entry& e, const char* key, int notNumber, int outOfRange, long& value) {
+    const std::size_t line = static_cast<std::size_t>(e.line);
+    const std::size_t s = rfind(text_, line, key);
+    long v = 0;
+    if (s == std::string::npos || !read_int(text_, s + std::strlen(key), line, v)) {
+      say(out_, notNumber == 2004 ? "*** error: the Subrs count is not a number ***"
+                                  : "*** error: the CharStrings count is not a number ***");
+      return notNumber;
+    }
+    if (v < 1 || v > type1::kMaxEntries) {
+      say(out_, outOfRange == 2005 ? "*** error: the Subrs count is 0 or above 20000 ***"
+                                   : "*** error: the CharStrings count is 0 or above 20000 ***");
+      return outOfRange;
+    }
+    value = v;
+    return 0;
+  }
+  int subr(const type1_private::Entry& e) {
+    if (skipSubrs_ > 0) {
+      --skipSubrs_;
+      return 0;
+    }
+    if (subrCount_ < 0) {
+      if (const int st = count(e, "/Subrs ", 2004, 2005, subrCount_)) return st;
+      try {
+        font_.subrs.reserve(static_cast<std::size_t>(std::max(subrCount_, 3L)));
+      } catch (const std::bad_alloc&) {
+        return 3001;
+      }
+    }
+    if (static_cast<long>(font_.subrs.size()) < subrCount_)
+      font_.subrs.push_back({e.data, static_cast<int>(e.number), static_cast<int>(e.length)});
+    return 0;
+  }
+  int glyph(const type1_private::Entry& e) {
+    if (skipGlyphs_ > 0) {
+      --skipGlyphs_;
+      return 0;
+    }
+    if (glyphCount_ < 0) {
+      if (const int st = count(e, "/CharStrings ", 2006, 2007, glyphCount_)) return st;
+      try {
+        font_.glyphs.reserve(static_cast<std::size_t>(glyphCount_));
+      } catch (const std::bad_alloc&) {
+        return 3002;
+      }
+    }
+    if (e.name[0] == '.') {
+      ++skippedNames_;
+    } else if (static_cast<long>(font_.glyphs.size()) < glyphCount_) {
+      type1::CharString cs;
+      const std::size_t m = std::min(static_cast<std::size_t>(e.name_length), sizeof cs.name - 1);
+      std::memcpy(cs.name, e.name, m);
+      cs.name[m] = 0;
+      cs.data = e.data;
+      cs.length = static_cast<int>(e.length);
+      cs.code = type1::standard_encoding_code(cs.name);
+      font_.glyphs.push_back(cs);
+    }
+    return 0;
+  }
+
+  const unsigned char* text_;
+  type1::ParsedFont& font_;
+  ImportMessageProc out_;
+  long skipSubrs_, skipGlyphs_;
+  long subrCount_ = -1, glyphCount_ = -1, skippedNames_ = 0;
+};
+}  // namespace
+
 int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFont& font, ImportMessageProc out) {
   font = type1::ParsedFont{};
   std::size_t at = find(buffer, 0, length, "eexec");
@@ -205,116 +303,11 @@ int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFon
       }
     }
   }
-  std::size_t end = n;
-  if (const std::size_t c = find(text, n > 600 ? n - 600 : 0, n, "closefile"); c != std::string::npos) end = c;
-
-  long subrCount = -1, glyphCount = -1, skippedNames = 0;
-  std::size_t line = 0;
-  for (std::size_t i = 0; i < end;) {
-    const unsigned char c = text[i];
-    if (c == '\n' || c == '\r') {
-      line = ++i;
-      continue;
-    }
-    const bool token = i > line && i + 2 < end && text[i - 1] == ' ' && text[i + 2] == ' ' &&
-                       ((c == 'R' && text[i + 1] == 'D') || (c == '-' && text[i + 1] == '|') ||
-                        (c == 'V' && text[i + 1] == 'D'));
-    if (!token) {
-      ++i;
-      continue;
-    }
-    // the byte length before the token
-    std::size_t j = i - 1;
-    while (j > line && text[j - 1] == ' ') --j;
-    std::size_t k = j;
-    while (k > line && text[k - 1] >= '0' && text[k - 1] <= '9') --k;
-    if (k == j) {
-      say(out, "*** error: a charstring without its length ***");
-      return 2002;
-    }
-    long len = 0;
-    read_int(text, k, j, len);
-    const std::size_t data = i + 3;
-    if (len < 0 || static_cast<std::size_t>(len) > n - data) {
-      say(out, "*** error: a charstring runs past the end of the font's private part ***");
-      return 2003;
-    }
-    const std::size_t lead = font.lenIV > 0 ? static_cast<std::size_t>(font.lenIV) : 0;
-    const bool subr = (line + 4 <= n && std::memcmp(text + line, "dup ", 4) == 0) ||
-                      (line + 5 <= n && std::memcmp(text + line, " dup ", 5) == 0);
-    const bool glyph = !subr && text[line] == '/';
-    if ((subr || glyph) && static_cast<std::size_t>(len) < lead) {
-      say(out, "*** error: a charstring shorter than its leading bytes ***");
-      return 2003;
-    }
-    if (subr && skipSubrs > 0) {
-      --skipSubrs;
-    } else if (subr) {
-      if (subrCount < 0) {
-        const std::size_t s = rfind(text, line, "/Subrs ");
-        long v = 0;
-        if (s == std::string::npos || !read_int(text, s + 7, line, v)) {
-          say(out, "*** error: the Subrs count is not a number ***");
-          return 2004;
-        }
-        if (v < 1 || v > type1::kMaxEntries) {
-          say(out, "*** error: the Subrs count is 0 or above 20000 ***");
-          return 2005;
-        }
-        subrCount = v;
-        try {
-          font.subrs.reserve(static_cast<std::size_t>(std::max(v, 3L)));
-        } catch (const std::bad_alloc&) {
-          return 3001;
-        }
-      }
-      if (static_cast<long>(font.subrs.size()) < subrCount) {
-        long number = -1;
-        read_int(text, line + (text[line] == ' ' ? 4 : 3), data, number);
-        if (font.lenIV >= 0) type1_cipher::decrypt(text + data, static_cast<std::size_t>(len), type1_cipher::kCharstringKey);
-        font.subrs.push_back({text + data + lead, static_cast<int>(number), static_cast<int>(len - lead)});
-      }
-    } else if (glyph && skipGlyphs > 0) {
-      --skipGlyphs;
-    } else if (glyph) {
-      if (glyphCount < 0) {
-        const std::size_t s = rfind(text, line, "/CharStrings ");
-        long v = 0;
-        if (s == std::string::npos || !read_int(text, s + 13, line, v)) {
-          say(out, "*** error: the CharStrings count is not a number ***");
-          return 2006;
-        }
-        if (v < 1 || v > type1::kMaxEntries) {
-          say(out, "*** error: the CharStrings count is 0 or above 20000 ***");
-          return 2007;
-        }
-        glyphCount = v;
-        try {
-          font.glyphs.reserve(static_cast<std::size_t>(v));
-        } catch (const std::bad_alloc&) {
-          return 3002;
-        }
-      }
-      if (text[line + 1] == '.') {
-        ++skippedNames;
-      } else if (static_cast<long>(font.glyphs.size()) < glyphCount) {
-        type1::CharString cs;
-        std::size_t m = 0;
-        while (line + 1 + m < i && m < sizeof cs.name - 1 && !blank(text[line + 1 + m])) {
-          cs.name[m] = static_cast<char>(text[line + 1 + m]);
-          ++m;
-        }
-        cs.name[m] = 0;
-        if (font.lenIV >= 0) type1_cipher::decrypt(text + data, static_cast<std::size_t>(len), type1_cipher::kCharstringKey);
-        cs.data = text + data + lead;
-        cs.length = static_cast<int>(len - static_cast<long>(lead));
-        cs.code = type1::standard_encoding_code(cs.name);
-        font.glyphs.push_back(cs);
-      }
-    }
-    i = data + static_cast<std::size_t>(len);
-  }
-  font.declared = glyphCount > 0 ? static_cast<int>(glyphCount - skippedNames) : 0;
+  EntryLists lists(text, font, out, skipSubrs, skipGlyphs);
+  const type1_private::Walk walk =
+      type1_private::read_private_entries(text, 0, static_cast<long>(n), {nullptr, true, true}, lists);
+  if (walk.status) return walk.status;
+  font.declared = lists.declared();
   return 0;
 }
 

@@ -10,11 +10,11 @@
 
 #include "font_source.h"
 #include "type1_cipher.h"
+#include "type1_private_entries.h"
 #include "type1_segments.h"
 
 namespace {
 using type1_cipher::decrypt_byte;
-using type1_cipher::kCharstringKey;
 using type1_cipher::kEexecKey;
 
 const char* const kKeywords[kType1KeywordCount] = {
@@ -206,24 +206,6 @@ int find_key(const Type1Font& f, const char* name, long length) {
   return -1;
 }
 
-// Matches a word byte by byte: after a mismatch the match restarts with the next byte.
-struct WordMatch {
-  const char* word;
-  int length;
-  int matched = 0;
-  bool feed(unsigned char c) {
-    if (c == static_cast<unsigned char>(word[matched])) {
-      if (++matched == length) {
-        matched = 0;
-        return true;
-      }
-    } else {
-      matched = 0;
-    }
-    return false;
-  }
-};
-
 struct Walk {
   FontSource* src;
   Type1Font* font;
@@ -260,103 +242,65 @@ SubrEntry* allocate_subrs(int capacity) {
   return static_cast<SubrEntry*>(std::calloc(static_cast<std::size_t>(capacity < 0 ? 0 : capacity) + 1, sizeof(SubrEntry)));
 }
 
-// Reads one entry whose RD token ends at token_end (the "D" or "|"); pos returns the
-// position after the entry's data.
-int read_type1_charstring_entry(Walk& w, long line_start, long token_end, std::uint16_t& r, long& pos) {
-  Type1Font& f = *w.font;
-  unsigned char* img = w.img;
-  const long blank = token_end - 2;
-  img[blank] = 0;
-  const long line_len = blank - line_start;
-  const long limit = line_len < 1001 ? line_len : 1001;
-  long slash = -1, dee = -1;
-  for (long i = 0; i < limit; ++i) {
-    if (img[line_start + i] == '/') slash = i;
-    if (img[line_start + i] == 'd') dee = i;
+// The entries into the font's tables: the CharStrings table made at the first entry, the
+// Subrs into the current set (of a hires font the second set first).
+class TableReader : public type1_private::EntryReader {
+ public:
+  explicit TableReader(Walk& w) : w_(w) {}
+  int lenIV() const override { return w_.font->lenIV; }
+  // The dictionary is read at the first RD token: its text ends at the token's blank.
+  int before_entry(long blank) override {
+    if (w_.dict_parsed) return 0;
+    w_.dict_parsed = true;
+    w_.img[blank] = 0;
+    const int parsed = parse_type1_dict(reinterpret_cast<const char*>(w_.img), w_.src);
+    w_.img[blank] = ' ';
+    return parsed != 0 ? kType1BadDictionary : 0;
   }
-  bool charstring = false;
-  bool two = false;
-  long number = 0, length = 0;
-  const char* name = nullptr;
-  long name_len = 0;
-  const char* line = reinterpret_cast<const char*>(img + line_start);
-  if (slash >= 0) {
-    charstring = true;
-    const char* p = line + slash + 1;
-    const char* b = p;
-    while (*p && !is_blank(*p)) ++p;
-    name = b;
-    name_len = p - b;
-    if (name_len > 0 && *p) {
-      char* after = nullptr;
-      length = std::strtol(p, &after, 10);
-      if (after != p) {
-        two = true;
-        // The name ends at the first blank after the slash.
-        if (p - line < 1001) const_cast<char*>(p)[0] = 0;
-      }
-    }
-  } else if (dee >= 0) {
-    const char* p = line + dee;
-    if (std::strncmp(p, "dup", 3) == 0) {
-      p += 3;
-      char* after = nullptr;
-      number = std::strtol(p, &after, 10);
-      if (after != p) {
-        p = after;
-        length = std::strtol(p, &after, 10);
-        two = after != p;
-      }
-    }
-  }
-  img[blank] = ' ';
-  const long prefix = f.lenIV > 0 ? f.lenIV : 0;
-  if (!two || length <= f.lenIV || length <= 0) return kType1Malformed;
-  // The separator and the data must lie inside the section.
-  const long data = token_end + 2;
-  if (data > w.end || length > w.end - data) return kType1Malformed;
-  img[token_end + 1] = decrypt_byte(img[token_end + 1], r);
-  if (charstring) {
+  int fault(type1_private::EntryFault) override { return kType1Malformed; }
+  int entry(const type1_private::Entry& e) override;
+
+ private:
+  Walk& w_;
+};
+
+int TableReader::entry(const type1_private::Entry& e) {
+  Type1Font& f = *w_.font;
+  if (e.charstring) {
     if (!f.charstrings)
-      if (int st = allocate_charstrings(w, line_start)) return st;
+      if (int st = allocate_charstrings(w_, e.line)) return st;
     if (f.charstrings_count < f.charstrings_capacity) {
-      CharStringEntry& e = f.charstrings[f.charstrings_count++];
-      e.name = name;
-      e.name_length = static_cast<std::int32_t>(name_len);
-      e.length = static_cast<std::int32_t>(length - prefix);
-      e.data = img + data + prefix;
+      CharStringEntry& c = f.charstrings[f.charstrings_count++];
+      c.name = e.name;
+      c.name_length = static_cast<std::int32_t>(e.name_length);
+      c.length = static_cast<std::int32_t>(e.length);
+      c.data = e.data;
     }
-  } else {
-    if (!f.subrs) {
-      f.subrs = allocate_subrs(f.subrs_capacity);
-      if (!f.subrs) return kType1NoTableMemory;
-      f.primary_set = SubrSet{0, f.subrs_capacity, f.subrs};
-      if (f.hires) {
-        SubrEntry* second = allocate_subrs(f.subrs_capacity);
-        if (!second) return kType1NoTableMemory;
-        f.second_set = SubrSet{0, f.subrs_capacity, second};
-        f.subrs = second;
-      }
-    }
-    if (f.hires && f.subrs == f.second_set.table && number >= 0 && number < f.subrs_capacity &&
-        f.subrs[number].data) {
-      // The second set is complete: the primary set follows.
-      f.second_set.count = f.subrs_count;
-      f.subrs_count = 0;
-      f.subrs = f.primary_set.table;
-    }
-    if (number >= 0 && number < f.subrs_capacity) {
-      f.subrs[number].length = static_cast<std::int32_t>(length - prefix);
-      f.subrs[number].data = img + data + prefix;
-      ++f.subrs_count;
+    return 0;
+  }
+  if (!f.subrs) {
+    f.subrs = allocate_subrs(f.subrs_capacity);
+    if (!f.subrs) return kType1NoTableMemory;
+    f.primary_set = SubrSet{0, f.subrs_capacity, f.subrs};
+    if (f.hires) {
+      SubrEntry* second = allocate_subrs(f.subrs_capacity);
+      if (!second) return kType1NoTableMemory;
+      f.second_set = SubrSet{0, f.subrs_capacity, second};
+      f.subrs = second;
     }
   }
-  std::uint16_t cr = kCharstringKey;
-  for (long i = 0; i < length; ++i) {
-    const unsigned char plain = decrypt_byte(img[data + i], r);
-    img[data + i] = f.lenIV >= 0 ? decrypt_byte(plain, cr) : plain;
+  const long number = e.number;
+  if (f.hires && f.subrs == f.second_set.table && number >= 0 && number < f.subrs_capacity && f.subrs[number].data) {
+    // The second set is complete: the primary set follows.
+    f.second_set.count = f.subrs_count;
+    f.subrs_count = 0;
+    f.subrs = f.primary_set.table;
   }
-  pos = data + length;
+  if (number >= 0 && number < f.subrs_capacity) {
+    f.subrs[number].length = static_cast<std::int32_t>(e.length);
+    f.subrs[number].data = e.data;
+    ++f.subrs_count;
+  }
   return 0;
 }
 
@@ -368,7 +312,7 @@ int decrypt_type1_sections(Walk& w) {
   long pos = 0;
   int result = 0;
   while (pos < w.end && result == 0) {
-    WordMatch eexec{"eexec", 5};
+    type1_private::WordMatch eexec{"eexec", 5};
     long found = -1;
     for (; pos < w.end; ++pos)
       if (eexec.feed(img[pos])) {
@@ -399,48 +343,12 @@ int decrypt_type1_sections(Walk& w) {
       decrypt_byte(img[p], r);
       img[p] = ' ';
     }
-    long line_start = p;
-    WordMatch closefile{"closefile", 9};
-    bool closed = false;
-    while (p < w.end) {
-      unsigned char c = decrypt_byte(img[p], r);
-      if (c == 13) c = 10;
-      img[p] = c;
-      const long at = p++;
-      if (c == 10) line_start = p;
-      if ((c == static_cast<unsigned char>(f.rd_token[1]) || c == '|') && at >= 2 &&
-          (img[at - 1] == 'R' || img[at - 1] == '-' || img[at - 1] == 'V') && img[at - 2] == ' ') {
-        if (!w.dict_parsed) {
-          w.dict_parsed = true;
-          img[at - 2] = 0;
-          const int parsed = parse_type1_dict(reinterpret_cast<const char*>(img), w.src);
-          img[at - 2] = ' ';
-          if (parsed != 0) {
-            result = kType1BadDictionary;
-            break;
-          }
-        }
-        if (line_start > at - 2) line_start = at - 2;
-        long next = p;
-        if (int st = read_type1_charstring_entry(w, line_start, at, r, next)) return st;
-        p = next;
-        line_start = p;
-        closefile.matched = 0;
-        continue;
-      }
-      if (closefile.feed(c)) {
-        if (w.end - at <= 600) {
-          if (p < w.end) {
-            const unsigned char extra = decrypt_byte(img[p], r);
-            if (extra == 10) ++p;
-          }
-          closed = true;
-          break;
-        }
-      }
-    }
-    pos = p;
-    if (!closed) break;
+    TableReader reader(w);
+    const type1_private::Walk walk = type1_private::read_private_entries(img, p, w.end, {&r, false, false}, reader);
+    if (walk.status == kType1BadDictionary) result = walk.status;
+    else if (walk.status) return walk.status;
+    pos = walk.stop;
+    if (!walk.closed) break;
   }
   f.subrs_count = f.subrs ? f.subrs_count : 0;
   // A hires font whose one set of Subrs was read into the second table: the primary set
