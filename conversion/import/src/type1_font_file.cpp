@@ -151,7 +151,11 @@ namespace {
 class EntryLists : public type1_private::EntryReader {
  public:
   EntryLists(const unsigned char* text, type1::ParsedFont& font, ImportMessageProc out, long skipSubrs, long skipGlyphs)
-      : text_(text), font_(font), out_(out), skipSubrs_(skipSubrs), skipGlyphs_(skipGlyphs) {}
+      : text_(text),
+        font_(font),
+        out_(out),
+        subrs_{"/Subrs ", "Subrs", 2004, 2005, 3001, skipSubrs},
+        glyphs_{"/CharStrings ", "CharStrings", 2006, 2007, 3002, skipGlyphs} {}
   int lenIV() const override { return font_.lenIV; }
   int fault(type1_private::EntryFault fault) override {
     switch (fault) {
@@ -170,60 +174,59 @@ class EntryLists : public type1_private::EntryReader {
     return 2003;
   }
   int entry(const type1_private::Entry& e) override { return e.charstring ? glyph(e) : subr(e); }
-  int declared() const { return glyphCount_ > 0 ? static_cast<int>(glyphCount_ - skippedNames_) : 0; }
+  int declared() const { return glyphs_.count > 0 ? static_cast<int>(glyphs_.count - skippedNames_) : 0; }
 
  private:
-  // The count of the key that stands last before the first entry's line: 0 or the status.
-  int count(const type1_private::Entry& e, const char* key, int notNumber, int outOfRange, long& value) {
+  // One list: its key, the statuses of a count that is not a number, one out of range and
+  // no memory for it, the entries passed over first, and the count (-1 until the first entry).
+  struct List {
+    const char* key;
+    const char* what;
+    int notNumber, outOfRange, noMemory;
+    long skip;
+    long count = -1;
+  };
+  static constexpr int kPassOver = -1;
+
+  // At each entry of the list: kPassOver while entries are passed over; at its first entry
+  // the count of the key that stands last before the entry's line, and the list's room.
+  template <class Entries>
+  int open(const type1_private::Entry& e, List& list, Entries& entries, long least) {
+    if (list.skip > 0) {
+      --list.skip;
+      return kPassOver;
+    }
+    if (list.count >= 0) return 0;
     const std::size_t line = static_cast<std::size_t>(e.line);
-    const std::size_t s = rfind(text_, line, key);
+    const std::size_t s = rfind(text_, line, list.key);
     long v = 0;
-    if (s == std::string::npos || !read_int(text_, s + std::strlen(key), line, v)) {
-      say(out_, notNumber == 2004 ? "*** error: the Subrs count is not a number ***"
-                                  : "*** error: the CharStrings count is not a number ***");
-      return notNumber;
+    if (s == std::string::npos || !read_int(text_, s + std::strlen(list.key), line, v)) {
+      say(out_, ("*** error: the " + std::string(list.what) + " count is not a number ***").c_str());
+      return list.notNumber;
     }
     if (v < 1 || v > type1::kMaxEntries) {
-      say(out_, outOfRange == 2005 ? "*** error: the Subrs count is 0 or above 20000 ***"
-                                   : "*** error: the CharStrings count is 0 or above 20000 ***");
-      return outOfRange;
+      say(out_, ("*** error: the " + std::string(list.what) + " count is 0 or above 20000 ***").c_str());
+      return list.outOfRange;
     }
-    value = v;
+    list.count = v;
+    try {
+      entries.reserve(static_cast<std::size_t>(std::max(v, least)));
+    } catch (const std::bad_alloc&) {
+      return list.noMemory;
+    }
     return 0;
   }
   int subr(const type1_private::Entry& e) {
-    if (skipSubrs_ > 0) {
-      --skipSubrs_;
-      return 0;
-    }
-    if (subrCount_ < 0) {
-      if (const int st = count(e, "/Subrs ", 2004, 2005, subrCount_)) return st;
-      try {
-        font_.subrs.reserve(static_cast<std::size_t>(std::max(subrCount_, 3L)));
-      } catch (const std::bad_alloc&) {
-        return 3001;
-      }
-    }
-    if (static_cast<long>(font_.subrs.size()) < subrCount_)
+    if (const int st = open(e, subrs_, font_.subrs, 3)) return st == kPassOver ? 0 : st;
+    if (static_cast<long>(font_.subrs.size()) < subrs_.count)
       font_.subrs.push_back({e.data, static_cast<int>(e.number), static_cast<int>(e.length)});
     return 0;
   }
   int glyph(const type1_private::Entry& e) {
-    if (skipGlyphs_ > 0) {
-      --skipGlyphs_;
-      return 0;
-    }
-    if (glyphCount_ < 0) {
-      if (const int st = count(e, "/CharStrings ", 2006, 2007, glyphCount_)) return st;
-      try {
-        font_.glyphs.reserve(static_cast<std::size_t>(glyphCount_));
-      } catch (const std::bad_alloc&) {
-        return 3002;
-      }
-    }
+    if (const int st = open(e, glyphs_, font_.glyphs, 0)) return st == kPassOver ? 0 : st;
     if (e.name[0] == '.') {
       ++skippedNames_;
-    } else if (static_cast<long>(font_.glyphs.size()) < glyphCount_) {
+    } else if (static_cast<long>(font_.glyphs.size()) < glyphs_.count) {
       type1::CharString cs;
       const std::size_t m = std::min(static_cast<std::size_t>(e.name_length), sizeof cs.name - 1);
       std::memcpy(cs.name, e.name, m);
@@ -239,8 +242,8 @@ class EntryLists : public type1_private::EntryReader {
   const unsigned char* text_;
   type1::ParsedFont& font_;
   ImportMessageProc out_;
-  long skipSubrs_, skipGlyphs_;
-  long subrCount_ = -1, glyphCount_ = -1, skippedNames_ = 0;
+  List subrs_, glyphs_;
+  long skippedNames_ = 0;
 };
 }  // namespace
 
