@@ -127,11 +127,7 @@ int decode_hex_section(unsigned char* section, long count, long* out_length) {
 const unsigned char* find_bytes(const unsigned char* buffer, const char* string, long buffer_length,
                                 long string_length) {
   if (!buffer || !string || string_length <= 0 || buffer_length < string_length) return nullptr;
-  const unsigned char first = static_cast<unsigned char>(string[0]);
-  const long last = buffer_length - string_length;
-  for (long i = 0; i <= last; ++i) {
-    if (buffer[i] != first) continue;
-    if (std::memcmp(buffer + i, string, static_cast<std::size_t>(string_length)) == 0) return buffer + i;
-  }
-  return nullptr;
+  // The library's search: the private part of a font is searched whole several times.
+  return static_cast<const unsigned char*>(::memmem(buffer, static_cast<std::size_t>(buffer_length), string,
+                                                    static_cast<std::size_t>(string_length)));
 }

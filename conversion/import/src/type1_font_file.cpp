@@ -27,14 +27,14 @@ constexpr font_file_image::Form kFontFile{true, 6, 256L << 20};
 // ends where the trailer's zeros begin.
 constexpr HexSectionForm kLenientHex{true, true};
 
-// The first occurrence of s in [from, to) of text, or npos. (The library's search: the
-// private part of a font is searched whole several times.)
+// The first occurrence of s in [from, to) of text, or npos.
 std::size_t find(const unsigned char* text, std::size_t from, std::size_t to, const char* s) {
-  const std::size_t m = std::strlen(s);
-  if (m == 0 || to < m || from > to - m) return std::string::npos;
-  const void* hit = ::memmem(text + from, to - from, s, m);
-  return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text) : std::string::npos;
+  if (from > to) return std::string::npos;
+  const unsigned char* hit =
+      find_bytes(text + from, s, static_cast<long>(to - from), static_cast<long>(std::strlen(s)));
+  return hit ? static_cast<std::size_t>(hit - text) : std::string::npos;
 }
+
 // The last occurrence of s that ends before `before`.
 std::size_t rfind(const unsigned char* text, std::size_t before, const char* s) {
   const std::size_t m = std::strlen(s);
