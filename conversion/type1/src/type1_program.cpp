@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "kfm_info.h"
 #include "type1_cipher.h"
+#include "type1_segments.h"
 #include "type1_standard_encoding.h"
 
 namespace t1 {
@@ -458,11 +460,9 @@ int write_type1_program(const char* path, const ProgramInput& in) {
 
 const std::uint8_t* find_bytes(const std::uint8_t* data, const char* text, std::size_t data_length,
                                std::size_t text_length) {
-  if (!data || !text || text_length == 0 || data_length < text_length) return nullptr;
-  const std::uint8_t* end = data + data_length;
-  const std::uint8_t* at = std::search(data, end, text, text + text_length,
-                                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-  return at == end ? nullptr : at;
+  if (data_length > static_cast<std::size_t>(LONG_MAX) || text_length > static_cast<std::size_t>(LONG_MAX))
+    return nullptr;
+  return ::find_bytes(data, text, static_cast<long>(data_length), static_cast<long>(text_length));
 }
 
 int build_pfb_image(const std::uint8_t* data, std::size_t length, std::vector<std::uint8_t>& out) {
