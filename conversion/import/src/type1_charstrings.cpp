@@ -91,33 +91,15 @@ std::int16_t word(std::int32_t v) { return static_cast<std::int16_t>(v > 32767 ?
 // The walk's rules of the import: real operands, everything a charstring may do wrong is
 // a status, the end of any charstring's bytes ends the glyph, and seac's parts take the
 // composite's place.
-constexpr type1_walk::Rules kImportRules = [] {
-  type1_walk::Rules r;
-  r.operand_limit = kOperands;
-  r.call_limit = kCallDepth;
-  r.cut_token = 0;
-  r.operand_overflow = 4003;
-  r.operand_missing = 4002;
-  r.subr_missing = 1007;
-  r.call_too_deep = 4000;
-  r.return_outside_call = 4001;
-  r.division_by_zero = 4007;
-  r.seac_nested = 1008;
-  r.component_missing = 1008;
-  r.component_empty = 0;
-  r.results_missing = 4004;
-  r.postscript_overflow = 4005;
-  r.pop_without_results = 4006;
-  r.postscript_limit = kPostScriptStack;
-  r.clear_after_command = false;
-  r.drop_null_segments = true;
-  r.skip_negative_subrs = false;
-  r.end_of_subr_returns = false;
-  r.single_seac = false;
-  r.othersubrs = type1_walk::OtherSubrs::kPostScriptStack;
-  r.seac = type1_walk::Seac::kInPlace;
-  return r;
-}();
+constexpr type1_walk::Rules kImportRules{
+    .operand_limit = kOperands, .call_limit = kCallDepth,
+    .cut_token = 0, .operand_overflow = 4003, .operand_missing = 4002, .subr_missing = 1007, .call_too_deep = 4000,
+    .return_outside_call = 4001, .division_by_zero = 4007, .seac_nested = 1008, .component_missing = 1008,
+    .component_empty = 0, .results_missing = 4004, .postscript_overflow = 4005, .pop_without_results = 4006,
+    .postscript_limit = kPostScriptStack,
+    .clear_after_command = false, .drop_null_segments = true, .skip_negative_subrs = false,
+    .end_of_subr_returns = false, .single_seac = false,
+    .othersubrs = type1_walk::OtherSubrs::kPostScriptStack, .seac = type1_walk::Seac::kInPlace};
 
 struct BezierSink : type1_walk::WalkSink<double> {
   Glyph& g;

@@ -48,24 +48,13 @@ bool seac_part(Type1Font* font, int code, const unsigned char*& data, int& lengt
 // The walk's rules of the glyph loaders: integer operands, a cut charstring is a missing
 // operand, the end of a subroutine's bytes returns, seac's parts are charstrings of their
 // own and the glyph ends with the accent.
-constexpr type1_walk::Rules kOutlineRules = [] {
-  type1_walk::Rules r;
-  r.operand_limit = kMaxOperands;
-  r.call_limit = kMaxCallDepth;
-  r.cut_token = kOperandMissing;
-  r.operand_overflow = kOperandOverflow;
-  r.operand_missing = kOperandMissing;
-  r.subr_missing = kSubrMissing;
-  r.call_too_deep = kCallTooDeep;
-  r.seac_nested = kSeacNested;
-  r.component_missing = kSeacMissing;
-  r.component_empty = kCharStringEmpty;
-  r.accent_checked_first = false;
-  r.accent_starts_empty = true;
-  r.othersubrs = type1_walk::OtherSubrs::kStandard;
-  r.seac = type1_walk::Seac::kNested;
-  return r;
-}();
+constexpr type1_walk::Rules kOutlineRules{
+    .operand_limit = kMaxOperands, .call_limit = kMaxCallDepth,
+    .cut_token = kOperandMissing, .operand_overflow = kOperandOverflow, .operand_missing = kOperandMissing,
+    .subr_missing = kSubrMissing, .call_too_deep = kCallTooDeep, .seac_nested = kSeacNested,
+    .component_missing = kSeacMissing, .component_empty = kCharStringEmpty,
+    .accent_checked_first = false, .accent_starts_empty = true,
+    .othersubrs = type1_walk::OtherSubrs::kStandard, .seac = type1_walk::Seac::kNested};
 
 // The outline builder of one glyph.
 struct OutlineSink : type1_walk::WalkSink<std::int32_t> {
