@@ -226,7 +226,7 @@ class Walker {
   const Number* take(int n) {
     if (sp_ < n && rules_.check_operands) return nullptr;
     if (rules_.clear_after_command) return stack_;
-    sp_ -= n;
+    sp_ = sp_ >= n ? sp_ - n : 0;
     return stack_ + sp_;
   }
   void push(Number v) { stack_[sp_++] = v; }
