@@ -65,16 +65,7 @@ struct ParsedFont {
   int lenIV = 4;
 };
 
-// Where the interpreter reads: the charstring, the operator code last read, the position
-// (1 .. length) and the length.
-struct Position {
-  const unsigned char* data = nullptr;
-  int code = 0;
-  int position = 1;
-  int length = 0;
-};
-
-// The glyph being built with the interpreter's state. Points are x, y, kind (12 start, 13
+// The glyph being built with the Bezier builder's state. Points are x, y, kind (12 start, 13
 // line end or closing point, 14 Bezier control point, 15 curve end point), three words a
 // point, in font units.
 struct Glyph {
@@ -84,8 +75,8 @@ struct Glyph {
   double width = 0;                  // the advance wx of hsbw (div may make it fractional)
   int totalPoints = 0, totalContours = 0;  // stored at endchar
 
-  // interpreter state
-  std::int32_t cx = 0, cy = 0;       // current point
+  // builder state
+  std::int32_t cx = 0, cy = 0;       // current point (where the walk stopped)
   std::int32_t ax = 0, ay = 0;       // accent offset of seac
   int flexState = 0;
   bool flexActive = false;
@@ -94,15 +85,6 @@ struct Glyph {
   int inContour = 0;
   int contours = 0;
   bool closed = true;
-  Position returns[kCallDepth];
-  int depth = 0;
-  int seacPart = 0;                  // 0 none, 1 base character, 2 accent
-  Position composite;
-  Position accent;
-  double ps[kPostScriptStack] = {};
-  int psDepth = 0;
-  bool resultsPending = false;
-  int pendingResults = 0;
 
   Glyph();
   int x(int i) const { return points[3 * i]; }
@@ -116,9 +98,6 @@ struct Glyph {
 void reset_type1_glyph(type1::Glyph& glyph);
 // Runs charstring number glyphIndex of the font into the glyph; 0 or a status above.
 int interpret_charstring(int glyphIndex, type1::Glyph& glyph, const type1::ParsedFont& font, int flex);
-// One operator (code in position.code) on the operand stack.
-int charstring_operator(double* operands, int& count, type1::Position& position, type1::Glyph& glyph,
-                        const type1::ParsedFont& font, int flex);
 
 // ---- Bezier outlines to QK points ----
 // Appends the QK points (x, y, kind words a point) of the contour first .. last (the

@@ -1,5 +1,6 @@
-// The Type 1 charstring interpreter of the glyph loaders, its counting pass and the
-// completion of a loaded Type 1 glyph.
+// The glyph loaders' sinks of the Type 1 charstring walker: the outline builder (paths,
+// stems snapped to the alignment zones, flex and hint replacement, seac), the counting
+// pass, and the completion of a loaded Type 1 glyph.
 #include "type1_glyph.h"
 
 #include <cstdlib>
@@ -10,35 +11,15 @@
 #include "byte_reader.h"
 #include "font_source.h"
 #include "parse_helpers.h"
-#include "type1_charstring_tokens.h"
+#include "type1_charstring_walk.h"
 #include "type1_font.h"
 
 namespace {
 constexpr int kMaxOperands = 24;
 constexpr int kMaxCallDepth = 10;
 
-// Charstring commands (escapes as 32 + second byte).
-enum : int {
-  kHstem = 1, kVstem = 3, kVmoveto = 4, kRlineto = 5, kHlineto = 6, kVlineto = 7, kRrcurveto = 8,
-  kClosepath = 9, kCallsubr = 10, kReturn = 11, kEscape = 12, kHsbw = 13, kEndchar = 14, kRmoveto = 21,
-  kHmoveto = 22, kVhcurveto = 30, kHvcurveto = 31,
-  kDotsection = 32 + 0, kVstem3 = 32 + 1, kHstem3 = 32 + 2, kSeac = 32 + 6, kSbw = 32 + 7, kDiv = 32 + 12,
-  kCallothersubr = 32 + 16, kPop = 32 + 17, kSetcurrentpoint = 32 + 33,
-};
-
-using type1_tokens::next_token;
-
-bool reserved_command(int c) {
-  switch (c) {
-    case kHstem: case kVstem: case kVmoveto: case kRlineto: case kHlineto: case kVlineto: case kRrcurveto:
-    case kClosepath: case kCallsubr: case kReturn: case kHsbw: case kEndchar: case kRmoveto: case kHmoveto:
-    case kVhcurveto: case kHvcurveto: case kDotsection: case kVstem3: case kHstem3: case kSeac: case kSbw:
-    case kDiv: case kCallothersubr: case kPop: case kSetcurrentpoint:
-      return false;
-    default:
-      return true;
-  }
-}
+using type1_walk::Part;
+using type1_walk::Point;
 
 // The charstring index of a StandardEncoding code, or -1.
 int standard_glyph(Type1Font* f, std::int32_t code) {
@@ -50,19 +31,35 @@ int standard_glyph(Type1Font* f, std::int32_t code) {
   return index;
 }
 
-struct Frame {
-  const unsigned char* data;
-  int length, at;
-};
+// The bytes of subroutine n, nullptr for none or an empty one.
+const unsigned char* present_subr(const Type1Font* font, int n, int& length) {
+  const unsigned char* s = subr_bytes(font, n, &length);
+  return s && length > 0 ? s : nullptr;
+}
 
-// The interpreter of one glyph.
-struct Interpreter {
+// A seac part: false when the code names no glyph of the font.
+bool seac_part(Type1Font* font, int code, const unsigned char*& data, int& length) {
+  const int index = standard_glyph(font, code);
+  if (index < 0) return false;
+  data = charstring_bytes(font, index, &length);
+  return true;
+}
+
+// The walk's rules of the glyph loaders: integer operands, a cut charstring is a missing
+// operand, the end of a subroutine's bytes returns, seac's parts are charstrings of their
+// own and the glyph ends with the accent.
+constexpr type1_walk::Rules kOutlineRules{
+    .operand_limit = kMaxOperands, .call_limit = kMaxCallDepth,
+    .cut_token = kOperandMissing, .operand_overflow = kOperandOverflow, .operand_missing = kOperandMissing,
+    .subr_missing = kSubrMissing, .call_too_deep = kCallTooDeep, .seac_nested = kSeacNested,
+    .component_missing = kSeacMissing, .component_empty = kCharStringEmpty,
+    .accent_checked_first = false, .accent_starts_empty = true,
+    .othersubrs = type1_walk::OtherSubrs::kStandard, .seac = type1_walk::Seac::kNested};
+
+// The outline builder of one glyph.
+struct OutlineSink : type1_walk::WalkSink<std::int32_t> {
   Type1Font* font;
   GlyphOutline* o;
-  std::int32_t stack[kMaxOperands];
-  int sp = 0;
-  std::int32_t pops[kMaxOperands];
-  int pop_sp = 0;
   std::int32_t cx = 0, cy = 0;
   int contour_start = -1;  // point index of the open contour's start
   bool open = false, pending = false, moved = false;
@@ -74,8 +71,6 @@ struct Interpreter {
   int group = 0, group_point = -1;
   int contour_first_record = 0;
   int group_contours = 0;
-  bool in_seac = false, drawing_base = false;
-  int accent = -1;
   std::int32_t adx = 0, ady = 0;
   int status = 0;
 
@@ -207,7 +202,7 @@ struct Interpreter {
   // One stem; returns the index of its position edge (or -1 on failure).
   int add_stem(bool horizontal, std::int32_t pos, std::int32_t w) {
     OutlineAxis& a = horizontal ? o->y : o->x;
-    std::int32_t p = pos + (horizontal ? origin_y : origin_x);
+    std::int32_t p = type1_walk::wrap32(std::int64_t{pos} + (horizontal ? origin_y : origin_x));
     EdgeGroup& g = a.groups[group];
     bool matched = false;
     std::int32_t zone_value = 0;
@@ -217,11 +212,11 @@ struct Interpreter {
         matched = true;
         p = q;
       } else {
-        q = p + w;
+        q = type1_walk::wrap32(std::int64_t{p} + w);
         if (match_zone(q, !(w < 0), zone_value)) {
           matched = true;
           p = q;
-          w = -w;
+          w = type1_walk::wrap32(-std::int64_t{w});
         }
       }
     }
@@ -229,7 +224,7 @@ struct Interpreter {
     if (matched) {
       const int anchor = g.count;
       if (!push_edge(a, Edge{static_cast<std::int16_t>(zone_value), 0, -1, 0x2200})) return -1;
-      const std::int32_t rel = p - zone_value;
+      const std::int32_t rel = type1_walk::wrap32(std::int64_t{p} - zone_value);
       std::uint16_t flags = kEdgeZoneEdge;
       if (rel >= 1) flags |= 2;
       else if (rel < 0) flags |= 1;
@@ -263,16 +258,14 @@ struct Interpreter {
     for (int i = 0; i < 3; ++i)
       if ((at[i] = add_stem(horizontal, s[i][0], s[i][1])) < 0) return false;
     Edge* e = a.groups[group].edges;
-    e[at[1]].value = static_cast<std::int16_t>(s[1][0] - (s[0][0] + s[0][1]));
-    e[at[2]].value = static_cast<std::int16_t>(s[2][0] - (s[1][0] + s[1][1]));
+    e[at[1]].value = static_cast<std::int16_t>(std::int64_t{s[1][0]} - s[0][0] - s[0][1]);
+    e[at[2]].value = static_cast<std::int16_t>(std::int64_t{s[2][0]} - s[1][0] - s[1][1]);
     e[at[1]].flags = static_cast<std::uint16_t>(e[at[1]].flags & ~kEdgePosition);
     e[at[2]].flags = static_cast<std::uint16_t>(e[at[2]].flags & ~kEdgePosition);
     e[at[1]].reference = static_cast<std::uint16_t>(n + 1);
     e[at[2]].reference = static_cast<std::uint16_t>(n + 3);
     return true;
   }
-
-  bool need(int k) { return sp >= k ? true : fail(kOperandMissing); }
 
   bool flex_end() {
     if (flex_points != 7) return fail(kBadFlex);
@@ -295,210 +288,88 @@ struct Interpreter {
     return true;
   }
 
-  bool run(int glyph, int depth_base);
-  bool execute(const unsigned char* data, int length, int depth);
-};
+  int result(bool ok) const { return ok ? 0 : status; }
 
-bool Interpreter::execute(const unsigned char* data, int length, int depth) {
-  Frame frames[kMaxCallDepth + 1];
-  int fp = 0;
-  frames[0] = Frame{data, length, 0};
-  (void)depth;
-  while (true) {
-    Frame& f = frames[fp];
-    int kind = 0;
-    std::int32_t v = 0;
-    if (f.at >= f.length) {
-      if (fp == 0) return true;
-      --fp;  // a subroutine without return
-      continue;
+  // the walker's events
+  int hsbw(Point& pen, const std::int32_t* a, Part) {
+    if (!have_sbw) {
+      have_sbw = true;
+      sbx = a[0];
+      wx = a[1];
+      origin_x = pen.x;
+      origin_y = pen.y;
     }
-    if (!next_token(f.data, f.length, f.at, kind, v)) return fail(kOperandMissing);
-    if (kind == type1_tokens::kNumber) {
-      if (sp >= kMaxOperands) return fail(kOperandOverflow);
-      stack[sp++] = v;
-      continue;
-    }
-    switch (v) {
-      case kHsbw:
-        if (!need(2)) return false;
-        if (!have_sbw) {
-          have_sbw = true;
-          sbx = stack[0];
-          wx = stack[1];
-          origin_x = cx;
-          origin_y = cy;
-        }
-        break;
-      case kSbw:
-        if (!need(4)) return false;
-        if (!have_sbw) {
-          have_sbw = true;
-          sbx = stack[0];
-          sby = stack[1];
-          wx = stack[2];
-          wy = stack[3];
-          cy += sby;
-          origin_x = cx;
-          origin_y = cy;
-        }
-        break;
-      case kRmoveto:
-        if (!need(2)) return false;
-        cx += stack[0], cy += stack[1];
-        if (!move()) return false;
-        break;
-      case kHmoveto:
-        if (!need(1)) return false;
-        cx += stack[0];
-        if (!move()) return false;
-        break;
-      case kVmoveto:
-        if (!need(1)) return false;
-        cy += stack[0];
-        if (!move()) return false;
-        break;
-      case kRlineto:
-      case kHlineto:
-      case kVlineto: {
-        const int k = v == kRlineto ? 2 : 1;
-        if (!need(k)) return false;
-        if (!line()) return false;
-        if (v == kRlineto) cx += stack[0], cy += stack[1];
-        else if (v == kHlineto) cx += stack[0];
-        else cy += stack[0];
-        if (!add_point(cx, cy, kOnCurve)) return false;
-        break;
-      }
-      case kRrcurveto:
-      case kVhcurveto:
-      case kHvcurveto: {
-        std::int32_t d[6] = {0, 0, 0, 0, 0, 0};
-        if (v == kRrcurveto) {
-          if (!need(6)) return false;
-          for (int i = 0; i < 6; ++i) d[i] = stack[i];
-        } else {
-          if (!need(4)) return false;
-          if (v == kVhcurveto) d[1] = stack[0], d[2] = stack[1], d[3] = stack[2], d[4] = stack[3];
-          else d[0] = stack[0], d[2] = stack[1], d[3] = stack[2], d[5] = stack[3];
-        }
-        if (!line()) return false;
-        for (int i = 0; i < 3; ++i) {
-          cx += d[2 * i], cy += d[2 * i + 1];
-          if (!add_point(cx, cy, i == 2 ? kOnCurve : kOffCurve)) return false;
-        }
-        break;
-      }
-      case kClosepath:
-        if (!close_contour()) return false;
-        break;
-      case kCallsubr: {
-        if (!need(1)) return false;
-        const std::int32_t n = stack[--sp];
-        if (n < 0) continue;
-        int len = 0;
-        const unsigned char* s = subr_bytes(font, n, &len);
-        if (!s || len <= 0) return fail(kSubrMissing);
-        if (fp >= kMaxCallDepth) return fail(kCallTooDeep);
-        frames[++fp] = Frame{s, len, 0};
-        continue;  // the operands below stay for the subroutine
-      }
-      case kReturn:
-        if (fp > 0) --fp;
-        continue;
-      case kDiv: {
-        if (!need(2)) return false;
-        const std::int32_t b = stack[sp - 1], a = stack[sp - 2];
-        --sp;
-        stack[sp - 1] = b == 0 ? a : a / b;
-        continue;
-      }
-      case kCallothersubr: {
-        if (!need(2)) return false;
-        const std::int32_t which = stack[--sp];
-        const std::int32_t count = stack[--sp];
-        if (count < 0 || count > sp) return fail(kOperandMissing);
-        if (which == 3 && count == 1) {
-          pops[0] = stack[--sp];
-          pop_sp = 1;
-          if (!start_group_here()) return false;
-        } else if (which == 1 && count == 0) {
-          flex = true;
-          flex_points = 0;
-          flex_first = o->point_count;
-        } else if (which == 2 && count == 0) {
-          // One more flex point follows.
-        } else if (which == 0 && count == 3) {
-          sp -= 3;
-          if (!flex || !flex_end()) return flex ? false : fail(kBadFlex);
-          pop_sp = 0;
-          pops[pop_sp++] = cy;
-          pops[pop_sp++] = cx;
-        } else {
-          sp = 0;
-          pop_sp = 0;
-        }
-        continue;
-      }
-      case kPop:
-        // After an othersubr that leaves nothing, pop gives 0.
-        if (sp >= kMaxOperands) return fail(kOperandOverflow);
-        stack[sp++] = pop_sp > 0 ? pops[--pop_sp] : 0;
-        continue;
-      case kSetcurrentpoint:
-        if (!need(2)) return false;
-        cx = stack[0], cy = stack[1];
-        break;
-      case kHstem:
-      case kVstem:
-        if (!need(2)) return false;
-        if (add_stem(v == kHstem, stack[0], stack[1]) < 0) return false;
-        break;
-      case kHstem3:
-      case kVstem3:
-        if (!need(6)) return false;
-        if (!add_three_stems(v == kHstem3, stack)) return false;
-        break;
-      case kSeac: {
-        if (!need(5)) return false;
-        if (in_seac) return fail(kSeacNested);
-        const std::int32_t bchar = stack[3], achar = stack[4];
-        adx = stack[1], ady = stack[2];
-        const int base = standard_glyph(font, bchar);
-        if (base < 0) return fail(kSeacMissing);
-        accent = standard_glyph(font, achar);
-        in_seac = true;
-        drawing_base = true;
-        sp = 0;
-        int len = 0;
-        const unsigned char* b = charstring_bytes(font, base, &len);
-        if (!b || len <= 0) return fail(kCharStringEmpty);
-        if (!execute(b, len, depth + 1)) return false;
-        return true;  // the base glyph and its accent replace the rest
-      }
-      case kEndchar:
-        if (!close_contour()) return false;
-        if (drawing_base) {
-          drawing_base = false;
-          if (!start_group_here()) return false;
-          if (accent < 0) return fail(kSeacMissing);
-          cx = adx, cy = ady;
-          origin_x = adx, origin_y = ady;
-          pending = true;
-          moved = false;
-          sp = 0;
-          int len = 0;
-          const unsigned char* a = charstring_bytes(font, accent, &len);
-          if (!a || len <= 0) return fail(kCharStringEmpty);
-          if (!execute(a, len, depth + 1)) return false;
-        }
-        return true;
-      default:
-        break;  // any other command clears the stack
-    }
-    sp = 0;
+    return 0;
   }
-}
+  int sbw(Point& pen, const std::int32_t* a, Part) {
+    if (!have_sbw) {
+      have_sbw = true;
+      sbx = a[0];
+      sby = a[1];
+      wx = a[2];
+      wy = a[3];
+      pen.y = type1_walk::Arithmetic<std::int32_t>::advance(pen.y, sby);
+      origin_x = pen.x;
+      origin_y = pen.y;
+    }
+    return 0;
+  }
+  int moveto(Point to) {
+    cx = to.x, cy = to.y;
+    return result(move());
+  }
+  int lineto(Point from, Point to) {
+    cx = from.x, cy = from.y;
+    if (!line()) return status;
+    cx = to.x, cy = to.y;
+    return result(add_point(cx, cy, kOnCurve));
+  }
+  int curveto(Point from, Point c1, Point c2, Point to) {
+    cx = from.x, cy = from.y;
+    if (!line()) return status;
+    const Point p[3] = {c1, c2, to};
+    for (int i = 0; i < 3; ++i) {
+      cx = p[i].x, cy = p[i].y;
+      if (!add_point(cx, cy, i == 2 ? kOnCurve : kOffCurve)) return status;
+    }
+    return 0;
+  }
+  int closepath() { return result(close_contour()); }
+  int stem(bool horizontal, const std::int32_t* a) { return add_stem(horizontal, a[0], a[1]) < 0 ? status : 0; }
+  int stem3(bool horizontal, const std::int32_t* a) { return result(add_three_stems(horizontal, a)); }
+  const unsigned char* subr(int n, int& length) const { return present_subr(font, n, length); }
+  bool component(int code, const unsigned char*& data, int& length) const { return seac_part(font, code, data, length); }
+  int seac(Point, const std::int32_t* a) {
+    adx = a[1], ady = a[2];
+    return 0;
+  }
+  int endchar(Part) { return result(close_contour()); }
+  // The accent starts a hint group of its own at its offset.
+  int accent_begins(Point& pen) {
+    if (!start_group_here()) return status;
+    pen = Point{adx, ady};
+    origin_x = adx, origin_y = ady;
+    pending = true;
+    moved = false;
+    return 0;
+  }
+  int hint_replacement() { return result(start_group_here()); }
+  int flex_begin() {
+    flex = true;
+    flex_points = 0;
+    flex_first = o->point_count;
+    return 0;
+  }
+  int flex_end(Point& pen) {
+    if (!flex) {
+      fail(kBadFlex);
+      return status;
+    }
+    if (!flex_end()) return status;
+    pen = Point{cx, cy};
+    return 0;
+  }
+};
 }  // namespace
 
 const unsigned char* charstring_bytes(const Type1Font* f, int index, int* length) {
@@ -517,13 +388,16 @@ const unsigned char* subr_bytes(const Type1Font* f, int index, int* length) {
 
 std::int32_t interpret_type1_glyph(FontSource* source, GlyphOutline* o, int glyph) {
   if (!source || !source->type1 || !o) return kCharStringEmpty;
-  Interpreter in{};
+  OutlineSink in{};
   in.font = source->type1;
   in.o = o;
   int len = 0;
   const unsigned char* d = charstring_bytes(in.font, glyph, &len);
   if (!d || len <= 0) return kCharStringEmpty;
-  if (in.begin()) in.execute(d, len, 0);
+  if (in.begin()) {
+    const int st = type1_walk::walk_charstring<std::int32_t>(d, len, kOutlineRules, in);
+    if (st && !in.status) in.status = st;
+  }
   if (!in.status && in.open) in.close_contour();
   o->advance = static_cast<std::int16_t>(in.wx);
   o->lsb = static_cast<std::int16_t>(in.sbx);
@@ -531,14 +405,26 @@ std::int32_t interpret_type1_glyph(FontSource* source, GlyphOutline* o, int glyp
 }
 
 namespace {
-struct Counter {
+// The counting pass walks as the outline builder does, but takes what the stack holds,
+// lets endchar and return end only their own charstring, runs seac's parts as calls and
+// leaves the othersubrs' results on the stack at once.
+constexpr type1_walk::Rules kCountRules = [] {
+  type1_walk::Rules r = kOutlineRules;
+  r.check_operands = false;
+  r.divides = false;
+  r.charstring_endings = true;
+  r.accent_checked_first = true;
+  r.accent_starts_empty = false;
+  r.othersubrs = type1_walk::OtherSubrs::kCounted;
+  r.seac = type1_walk::Seac::kCalled;
+  return r;
+}();
+
+struct Counter : type1_walk::WalkSink<std::int32_t> {
   const Type1Font* font;
   int h = 1, v = 1, hmax = 0, vmax = 0;
   int points = 0, contours = 0, groups = 1;
-  bool open = false, first = true, flex = false, in_seac = false;
-  std::int32_t stack[kMaxOperands];
-  int sp = 0;
-  int status = 0;
+  bool open = false, first = true, flex = false;
 
   void restart() {
     if (h > hmax) hmax = h;
@@ -553,118 +439,72 @@ struct Counter {
       first = true;
     }
   }
-  bool run(const unsigned char* d, int n, int depth);
-};
 
-bool Counter::run(const unsigned char* d, int n, int depth) {
-  if (depth > kMaxCallDepth) return status = kCallTooDeep, false;
-  int at = 0, kind = 0;
-  std::int32_t v = 0;
-  while (at < n) {
-    if (!next_token(d, n, at, kind, v)) return status = kOperandMissing, false;
-    if (kind == type1_tokens::kNumber) {
-      if (sp >= kMaxOperands) return status = kOperandOverflow, false;
-      stack[sp++] = v;
-      continue;
-    }
-    if (reserved_command(v)) return status = kReservedOperator, false;
-    switch (v) {
-      case kHstem: h += 3; break;
-      case kHstem3: h += 9; break;
-      case kVstem: this->v += 2; break;
-      case kVstem3: this->v += 6; break;
-      case kRlineto: case kHlineto: case kVlineto:
-        ++points, open = true;
-        break;
-      case kRrcurveto: case kVhcurveto: case kHvcurveto:
-        points += 3, open = true;
-        break;
-      case kClosepath:
-        close();
-        break;
-      case kRmoveto: case kHmoveto: case kVmoveto:
-        if (flex) {
-          ++points;
-        } else if (open) {
-          // The closing point of the open contour and the new start point.
-          ++contours, points += 2;
-          open = false, first = false;
-        } else if (first) {
-          ++points;
-          first = false;
-        }
-        break;
-      case kCallsubr: {
-        if (sp < 1) return status = kOperandMissing, false;
-        const std::int32_t k = stack[--sp];
-        if (k < 0) continue;
-        int len = 0;
-        const unsigned char* s = subr_bytes(font, k, &len);
-        if (!s || len <= 0) return status = kSubrMissing, false;
-        if (!run(s, len, depth + 1)) return false;
-        continue;
-      }
-      case kReturn:
-        return true;
-      case kDiv:
-        if (sp >= 2) --sp;
-        continue;
-      case kCallothersubr: {
-        if (sp < 2) return status = kOperandMissing, false;
-        const std::int32_t which = stack[--sp], count = stack[--sp];
-        if (count < 0 || count > sp) return status = kOperandMissing, false;
-        if (which == 3) {
-          // Hint replacement: pop gives back the argument, the subroutine of the new hints.
-          restart();
-          const std::int32_t arg = count >= 1 ? stack[sp - count] : 3;
-          sp -= count;
-          stack[sp++] = arg;
-          continue;
-        }
-        if (which == 1) {
-          flex = true;
-        } else if (which == 0) {
-          flex = false;
-          open = true;
-          sp -= count;
-          stack[sp++] = 0, stack[sp++] = 0;
-          continue;
-        } else if (which == 2) {
-          continue;  // keeps its value on the stack
-        }
-        sp = 0;
-        continue;
-      }
-      case kPop:
-        continue;
-      case kSeac: {
-        if (sp < 5) return status = kOperandMissing, false;
-        if (in_seac) return status = kSeacNested, false;
-        in_seac = true;
-        Type1Font* f = const_cast<Type1Font*>(font);
-        const int base = standard_glyph(f, stack[3]), accent = standard_glyph(f, stack[4]);
-        if (base < 0 || accent < 0) return status = kSeacMissing, false;
-        sp = 0;
-        int len = 0;
-        const unsigned char* b = charstring_bytes(font, base, &len);
-        if (!b || len <= 0) return status = kCharStringEmpty, false;
-        if (!run(b, len, depth + 1)) return false;
-        restart();
-        const unsigned char* a = charstring_bytes(font, accent, &len);
-        if (!a || len <= 0) return status = kCharStringEmpty, false;
-        first = true;
-        return run(a, len, depth + 1);
-      }
-      case kEndchar:
-        close();
-        return true;
-      default:
-        break;
-    }
-    sp = 0;
+  // the walker's events
+  static int before_command(int code) { return type1_walk::defined_command(code) ? 0 : kReservedOperator; }
+  int stem(bool horizontal, const std::int32_t*) {
+    if (horizontal) h += 3;
+    else v += 2;
+    return 0;
   }
-  return true;
-}
+  int stem3(bool horizontal, const std::int32_t*) {
+    if (horizontal) h += 9;
+    else v += 6;
+    return 0;
+  }
+  int lineto(Point, Point) {
+    ++points, open = true;
+    return 0;
+  }
+  int curveto(Point, Point, Point, Point) {
+    points += 3, open = true;
+    return 0;
+  }
+  int closepath() {
+    close();
+    return 0;
+  }
+  int moveto(Point) {
+    if (flex) {
+      ++points;
+    } else if (open) {
+      // The closing point of the open contour and the new start point.
+      ++contours, points += 2;
+      open = false, first = false;
+    } else if (first) {
+      ++points;
+      first = false;
+    }
+    return 0;
+  }
+  const unsigned char* subr(int n, int& length) const { return present_subr(font, n, length); }
+  bool component(int code, const unsigned char*& data, int& length) const {
+    return seac_part(const_cast<Type1Font*>(font), code, data, length);
+  }
+  int endchar(Part) {
+    close();
+    return 0;
+  }
+  int accent_begins(Point&) {
+    restart();
+    first = true;
+    return 0;
+  }
+  // Hint replacement: pop gives back the argument, the subroutine of the new hints.
+  int hint_replacement() {
+    restart();
+    return 0;
+  }
+  int flex_begin() {
+    flex = true;
+    return 0;
+  }
+  int flex_end(Point&) {
+    flex = false;
+    open = true;
+    return 0;
+  }
+};
 }  // namespace
 
 int count_charstring(const Type1Font* font, int glyph, OutlineSizing* s) {
@@ -673,7 +513,7 @@ int count_charstring(const Type1Font* font, int glyph, OutlineSizing* s) {
   if (!d || len <= 0) return kCharStringEmpty;
   Counter c{};
   c.font = font;
-  if (!c.run(d, len, 0)) return c.status;
+  if (const int st = type1_walk::walk_charstring<std::int32_t>(d, len, kCountRules, c)) return st;
   c.close();
   if (c.h > c.hmax) c.hmax = c.h;
   if (c.v > c.vmax) c.vmax = c.v;
