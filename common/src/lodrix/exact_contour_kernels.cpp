@@ -158,16 +158,6 @@ const Strip& section_strip(const Section& s) {
   return s.strip;
 }
 
-// The radii of a biarc section's two arcs from the side test's sines and cosines and the
-// chord's length (0 where the sines give no second radius).
-[[gnu::always_inline]] inline void biarc_radii(float s0, float s1, float c0, float c1, float length,
-                                               double& r0, double& r1) {
-  const double ratio = (1.0 - c1) / (1.0 - c0);
-  const double denom = ratio * s0 + s1;
-  r1 = denom != 0 ? length / denom : 0;
-  r0 = ratio * r1;
-}
-
 // What every biarc section keeps of its side test and radii (centred: its arcs' centres
 // are known).
 [[gnu::always_inline]] inline void set_biarc(Section& s, int bend, float step, int capacity,

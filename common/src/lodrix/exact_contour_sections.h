@@ -52,6 +52,16 @@ inline float chord_length(float dx, float dy) {
       std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
+// The radii of a biarc section's two arcs from the side test's sines and cosines and the
+// chord's length (0 where the sines give no second radius).
+[[gnu::always_inline]] inline void biarc_radii(float s0, float s1, float c0, float c1, float length,
+                                               double& r0, double& r1) {
+  const double ratio = (1.0 - c1) / (1.0 - c0);
+  const double denom = ratio * s0 + s1;
+  r1 = denom != 0 ? length / denom : 0;
+  r0 = ratio * r1;
+}
+
 // The point of a circle at angle phi (the arcs of the biarc sections).
 inline void arc_point(float phi, double cxp, double cyp, double r, float& px, float& py) {
   const double w = wrap_angle_(phi);

@@ -194,10 +194,7 @@ void sample_biarc_section_(const int& a, const int& b, const int& first, const i
     const float length = cl[i - 1];
     double r0 = 0, r1 = 0;
     if (bend != 0) {
-      const double ratio = (1.0 - c1) / (1.0 - c0);
-      const double denom = ratio * s0 + s1;
-      r1 = denom != 0 ? length / denom : 0;
-      r0 = ratio * r1;
+      contour_sampling::biarc_radii(s0, s1, c0, c1, length, r0, r1);
       if (!std::isfinite(r0) || !std::isfinite(r1)) r0 = r1 = 0;
     }
     if (bend == 0 || r0 == 0 || r1 == 0) {
